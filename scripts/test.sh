@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# All tests: the full suite, the Qt-free tests once more under the sanitizers, and a short
+# run of every fuzz target on its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh default
+ctest --preset default
+
+scripts/build.sh asan
+ctest --preset asan
+
+scripts/build.sh fuzz
+scripts/run-fuzzers.sh build/fuzz/fuzz "${FUZZ_SECONDS:-10}"
+echo "test: all passed"

@@ -1,0 +1,19 @@
+// Whole-file reading and crash-safe writing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scopra {
+
+// The file's bytes; no value when it cannot be opened or read (reason in `error` if given).
+std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error = nullptr);
+
+// Writes `bytes` to a temporary file in the same folder, keeps the old file's permissions,
+// and renames it over `path`. On any failure the old file stays as it was and false is
+// returned.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+}  // namespace scopra

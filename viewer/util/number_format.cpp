@@ -1,0 +1,103 @@
+#include "number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace scopra {
+namespace {
+
+NumberFormatState& State() {
+    static NumberFormatState state;
+    return state;
+}
+
+}  // namespace
+
+const NumberFormatState& NumberFormat() { return State(); }
+
+void SetNumberFormat(char decimalChar, int fixedPrecision, int totalDigits) {
+    NumberFormatState& state = State();
+    state.decimalChar = decimalChar;
+    state.fixedPrecision = fixedPrecision;
+    state.totalDigits = totalDigits;
+}
+
+void SetAutoDecimals(double xMin, double xMax, double yMin, double yMax) {
+    NumberFormatState& state = State();
+    state.autoDecimalsX = AutoDecimals(state.totalDigits, xMax, xMin);
+    state.autoDecimalsY = AutoDecimals(state.totalDigits, yMax, yMin);
+}
+
+void ResetAutoDecimals() {
+    State().autoDecimalsX = -1;
+    State().autoDecimalsY = -1;
+}
+
+int AutoDecimals(int totalDigits, double from, double to) {
+    if (totalDigits < 0) return -1;
+    double range = std::fabs(from - to);
+    if (!(range > 0) || !std::isfinite(range)) return -1;
+    int d = static_cast<int>(std::trunc(std::log10(range)));
+    int decimals = totalDigits - (d + 1);
+    return decimals > 0 ? decimals : 0;
+}
+
+std::string FormatValue(int decimals, std::string_view unit, double x) {
+    int digits = std::abs(decimals);
+    char buffer[400];
+    int length = std::snprintf(buffer, sizeof buffer, "%.*f", digits, x);
+    std::string text;
+    if (length < 0) {
+        text = "0";
+    } else if (static_cast<size_t>(length) < sizeof buffer) {
+        text.assign(buffer, static_cast<size_t>(length));
+    } else {
+        text.resize(static_cast<size_t>(length));
+        std::snprintf(text.data(), text.size() + 1, "%.*f", digits, x);
+    }
+    size_t point = text.find('.');
+    if (point != std::string::npos) {
+        char decimalChar = State().decimalChar;
+        text[point] = decimalChar;
+        if (decimals < 0) {
+            while (!text.empty() && text.back() == '0') text.pop_back();
+            if (!text.empty() && text.back() == decimalChar) text.pop_back();
+        }
+    }
+    if (!unit.empty()) {
+        text += ' ';
+        text += unit;
+    }
+    return text;
+}
+
+std::string FormatByAxis(std::string_view unit, AxisClass axisClass, double x) {
+    const NumberFormatState& state = State();
+    int decimals = state.fixedPrecision;
+    if (axisClass == AxisClass::X && state.autoDecimalsX >= 0) decimals = state.autoDecimalsX;
+    if (axisClass == AxisClass::Y && state.autoDecimalsY >= 0) decimals = state.autoDecimalsY;
+    return FormatValue(decimals, unit, x);
+}
+
+double ParseDisplayedValue(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    bool replaced = false;
+    char decimalChar = State().decimalChar;
+    for (char c : text) {
+        if (!replaced && c == decimalChar) {
+            c = '.';
+            replaced = true;
+        }
+        if (c == '-' || c == '.' || (c >= '0' && c <= '9')) kept += c;
+    }
+    if (kept.empty()) return 0.0;
+    double value = 0.0;
+    auto result = std::from_chars(kept.data(), kept.data() + kept.size(), value,
+                                  std::chars_format::fixed);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+}  // namespace scopra

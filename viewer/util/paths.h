@@ -1,0 +1,39 @@
+// The program's directories and the conversion of settings paths between absolute and
+// relative form. Directories end with the separator "/".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scopra {
+
+struct Directories {
+    std::string startDir;       // current directory at start
+    std::string programDir;     // folder of the program file
+    std::string programName;    // base name of the program file, no extension
+    std::string moduleDir;      // folder of the running module (the program itself here)
+    std::string moduleName;
+    std::string userDataDir;    // XDG config home, else programDir
+    std::string commonDataDir;  // first XDG config dir, else programDir
+    std::string baseDir;        // programDir: relative settings paths resolve against it
+};
+
+// Determines the directories from the program path (argv[0] or /proc/self/exe) and makes the
+// program directory current.
+void InitDirectories(std::string_view programPath);
+// Sets the current directory back to the start directory.
+void RestoreStartDirectory();
+const Directories& ProgramDirectories();
+// For tests and tools: sets the base directory against which relative paths resolve.
+void SetBaseDir(std::string_view baseDir);
+const std::string& BaseDir();
+
+// The path expanded to a full, normalised path; on any error the path as given.
+std::string ShellPathForm(std::string_view path);
+
+// "./Data" when the path lies below BaseDir, "../Other/Data" when it lies below one of its
+// parents, else unchanged. Both accept "\" as separator and return no trailing separator.
+std::string MakeRelativePath(std::string_view path);
+std::string MakeAbsolutePath(std::string_view path);
+
+}  // namespace scopra

@@ -1,0 +1,16 @@
+// Starting programs without a shell: a program path and an argument list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace scopra {
+
+// Starts `program` with `arguments` (argv[1..]) as a new process in the current directory and
+// environment. Waits for its end only when `waitForEnd` is set (then returns its exit code);
+// otherwise returns 0 once started. Returns -1 when the process cannot be started. A process
+// not waited for is reaped by the system, never left as a zombie.
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+               bool waitForEnd = false);
+
+}  // namespace scopra

@@ -1,0 +1,1 @@
+#include "shorten_path.h"

@@ -1,0 +1,75 @@
+#include "tokens.h"
+
+#include "numbers.h"
+#include "text.h"
+
+namespace scopra {
+namespace {
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+std::string_view TokenReader::NextRaw() {
+    // Before the first token only blanks are skipped; after a token the rest of the list is
+    // trimmed of blanks and control characters. Underscores are not trimmed there, so a token
+    // written as a single "_" stays a token (an empty text) instead of vanishing.
+    size_t pos = 0;
+    if (started_) {
+        while (pos < rest_.size() && IsBlankOrControl(rest_[pos])) ++pos;
+    } else {
+        while (pos < rest_.size() && rest_[pos] == ' ') ++pos;
+    }
+    started_ = true;
+    rest_.remove_prefix(pos);
+    size_t blank = rest_.find(' ');
+    std::string_view token = rest_.substr(0, blank);
+    rest_.remove_prefix(blank == std::string_view::npos ? rest_.size() : blank + 1);
+    return token;
+}
+
+std::string TokenReader::Next() { return TokenText(NextRaw()); }
+
+int32_t TokenReader::NextInt() {
+    // "_" stands for a blank; a number never contains one, so parsing the trimmed raw token
+    // up to its first "_" equals parsing its TokenText.
+    std::string_view token = TrimFillerView(NextRaw());
+    return ParseInt(token.substr(0, token.find('_')));
+}
+
+int32_t TokenReader::NextHex() {
+    std::string_view token = TrimFillerView(NextRaw());
+    return ParseHex(token.substr(0, token.find('_')));
+}
+
+double TokenReader::NextFloat() {
+    std::string_view raw = NextRaw();
+    if (raw.find('_') == std::string_view::npos) return ParseFloat(TrimFillerView(raw));
+    return ParseFloat(TokenText(raw));
+}
+
+namespace {
+
+struct SharedCursor {
+    std::string buffer;
+    TokenReader reader;
+};
+
+SharedCursor& Cursor() {
+    static SharedCursor cursor;
+    return cursor;
+}
+
+}  // namespace
+
+void SetTokenSource(std::string_view text) {
+    SharedCursor& cursor = Cursor();
+    cursor.buffer.assign(text);
+    cursor.reader.SetSource(cursor.buffer);
+}
+
+std::string NextToken() { return Cursor().reader.Next(); }
+int32_t NextInt() { return Cursor().reader.NextInt(); }
+double NextFloat() { return Cursor().reader.NextFloat(); }
+
+}  // namespace scopra
