@@ -6,7 +6,7 @@ namespace scopra {
 namespace {
 
 class NumberFormatTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetNumberFormat(',', 2, -1);
         ResetAutoDecimals();

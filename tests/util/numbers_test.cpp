@@ -20,13 +20,23 @@ TEST(ParseInt, LenientCases) {
         int32_t value;
     };
     const Case cases[] = {
-        {"", 0},           {"12abc", 12},     {"$1F", 31},         {"  -42", -42},
-        {"+7", 7},         {"x10", 16},       {"0X1f", 31},        {"abc", 0},
-        {"$FFFFFFFF", -1}, {"-$10", -16},     {"99999999999", INT32_MAX},
-        {"-99999999999", INT32_MIN},          {"$123456789", 0x23456789},
+        {"", 0},
+        {"12abc", 12},
+        {"$1F", 31},
+        {"  -42", -42},
+        {"+7", 7},
+        {"x10", 16},
+        {"0X1f", 31},
+        {"abc", 0},
+        {"$FFFFFFFF", -1},
+        {"-$10", -16},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
+        {"$123456789", 0x23456789},
         {"1 2", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseInt(c.text), c.value) << c.text;
 }
 
 TEST(ParseHex, PutsDollarInFront) {
@@ -44,11 +54,12 @@ TEST(ParseFloat, PointCommaExponentAndThousands) {
         double value;
     };
     const Case cases[] = {
-        {"1,5", 1.5},      {"1.5", 1.5},   {"1.234,5", 1234.5}, {"2E3", 2000},
-        {"-0,25e-1", -0.025}, {"", 0},     {"1,5E3", 1500},     {"3^2", 300},
-        {"abc", 0},        {"-", 0},       {"17", 17},          {"1e", 1},
+        {"1,5", 1.5},         {"1.5", 1.5}, {"1.234,5", 1234.5}, {"2E3", 2000},
+        {"-0,25e-1", -0.025}, {"", 0},      {"1,5E3", 1500},     {"3^2", 300},
+        {"abc", 0},           {"-", 0},     {"17", 17},          {"1e", 1},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseFloat(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ParseFloat(c.text), c.value) << c.text;
 }
 
 TEST(ParseIniInt, WholeValueMustBeANumber) {

@@ -1,5 +1,5 @@
-#include "util/text.h"
 #include "util/tokens.h"
+#include "util/text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,10 @@ std::vector<std::string> AllTokens(std::string_view list) {
     TokenReader reader(list);
     std::vector<std::string> tokens;
     // The list is exhausted when every further token is empty; read a fixed number more.
-    for (int i = 0; i < 12; ++i) tokens.push_back(reader.Next());
-    while (!tokens.empty() && tokens.back().empty()) tokens.pop_back();
+    for (int i = 0; i < 12; ++i)
+        tokens.push_back(reader.Next());
+    while (!tokens.empty() && tokens.back().empty())
+        tokens.pop_back();
     return tokens;
 }
 

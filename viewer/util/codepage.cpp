@@ -71,7 +71,8 @@ std::string Utf8ToCp1252(std::string_view utf8) {
         }
         char mapped = '?';
         for (size_t k = 0; k < kHigh.size(); ++k) {
-            if (kHigh[k] == cp) mapped = static_cast<char>(0x80 + k);
+            if (kHigh[k] == cp)
+                mapped = static_cast<char>(0x80 + k);
         }
         out += mapped;
     }

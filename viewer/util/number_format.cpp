@@ -15,7 +15,9 @@ NumberFormatState& State() {
 
 }  // namespace
 
-const NumberFormatState& NumberFormat() { return State(); }
+const NumberFormatState& NumberFormat() {
+    return State();
+}
 
 void SetNumberFormat(char decimalChar, int fixedPrecision, int totalDigits) {
     NumberFormatState& state = State();
@@ -36,9 +38,11 @@ void ResetAutoDecimals() {
 }
 
 int AutoDecimals(int totalDigits, double from, double to) {
-    if (totalDigits < 0) return -1;
+    if (totalDigits < 0)
+        return -1;
     double range = std::fabs(from - to);
-    if (!(range > 0) || !std::isfinite(range)) return -1;
+    if (!(range > 0) || !std::isfinite(range))
+        return -1;
     int d = static_cast<int>(std::trunc(std::log10(range)));
     int decimals = totalDigits - (d + 1);
     return decimals > 0 ? decimals : 0;
@@ -62,8 +66,10 @@ std::string FormatValue(int decimals, std::string_view unit, double x) {
         char decimalChar = State().decimalChar;
         text[point] = decimalChar;
         if (decimals < 0) {
-            while (!text.empty() && text.back() == '0') text.pop_back();
-            if (!text.empty() && text.back() == decimalChar) text.pop_back();
+            while (!text.empty() && text.back() == '0')
+                text.pop_back();
+            if (!text.empty() && text.back() == decimalChar)
+                text.pop_back();
         }
     }
     if (!unit.empty()) {
@@ -76,8 +82,10 @@ std::string FormatValue(int decimals, std::string_view unit, double x) {
 std::string FormatByAxis(std::string_view unit, AxisClass axisClass, double x) {
     const NumberFormatState& state = State();
     int decimals = state.fixedPrecision;
-    if (axisClass == AxisClass::X && state.autoDecimalsX >= 0) decimals = state.autoDecimalsX;
-    if (axisClass == AxisClass::Y && state.autoDecimalsY >= 0) decimals = state.autoDecimalsY;
+    if (axisClass == AxisClass::X && state.autoDecimalsX >= 0)
+        decimals = state.autoDecimalsX;
+    if (axisClass == AxisClass::Y && state.autoDecimalsY >= 0)
+        decimals = state.autoDecimalsY;
     return FormatValue(decimals, unit, x);
 }
 
@@ -91,12 +99,14 @@ double ParseDisplayedValue(std::string_view text) {
             c = '.';
             replaced = true;
         }
-        if (c == '-' || c == '.' || (c >= '0' && c <= '9')) kept += c;
+        if (c == '-' || c == '.' || (c >= '0' && c <= '9'))
+            kept += c;
     }
-    if (kept.empty()) return 0.0;
+    if (kept.empty())
+        return 0.0;
     double value = 0.0;
-    auto result = std::from_chars(kept.data(), kept.data() + kept.size(), value,
-                                  std::chars_format::fixed);
+    auto result =
+        std::from_chars(kept.data(), kept.data() + kept.size(), value, std::chars_format::fixed);
     return result.ec == std::errc() ? value : 0.0;
 }
 

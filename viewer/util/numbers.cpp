@@ -9,18 +9,24 @@ namespace scopra {
 namespace {
 
 int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Consumes a hexadecimal prefix ("$", "x", "X", "0x", "0X") at text[pos]; returns whether one
 // was found and moves pos behind it.
 bool SkipHexPrefix(std::string_view text, size_t& pos) {
-    if (pos >= text.size()) return false;
+    if (pos >= text.size())
+        return false;
     char c = text[pos];
     if (c == '$' || c == 'x' || c == 'X') {
         ++pos;
@@ -35,7 +41,9 @@ bool SkipHexPrefix(std::string_view text, size_t& pos) {
 
 }  // namespace
 
-std::string IntText(int64_t n) { return std::to_string(n); }
+std::string IntText(int64_t n) {
+    return std::to_string(n);
+}
 
 std::string PaddedIntText(int64_t n, int width, bool zeroPad) {
     uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
@@ -48,7 +56,8 @@ std::string PaddedIntText(int64_t n, int width, bool zeroPad) {
 
 int32_t ParseInt(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -58,7 +67,8 @@ int32_t ParseInt(std::string_view text) {
         uint32_t pattern = 0;
         for (; pos < text.size(); ++pos) {
             int digit = HexDigitValue(text[pos]);
-            if (digit < 0) break;
+            if (digit < 0)
+                break;
             pattern = (pattern << 4) | static_cast<uint32_t>(digit);
         }
         int32_t value = static_cast<int32_t>(pattern);
@@ -67,11 +77,13 @@ int32_t ParseInt(std::string_view text) {
     constexpr int64_t kLimit = int64_t{1} << 32;
     int64_t value = 0;
     for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-        if (value < kLimit) value = value * 10 + (text[pos] - '0');
+        if (value < kLimit)
+            value = value * 10 + (text[pos] - '0');
     }
     if (negative) {
         value = -value;
-        if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+        if (value < std::numeric_limits<int32_t>::min())
+            return std::numeric_limits<int32_t>::min();
     } else if (value > std::numeric_limits<int32_t>::max()) {
         return std::numeric_limits<int32_t>::max();
     }
@@ -79,15 +91,19 @@ int32_t ParseInt(std::string_view text) {
 }
 
 int32_t ParseHex(std::string_view text) {
-    if (!text.empty() && text.front() == '$') return ParseInt(text);
+    if (!text.empty() && text.front() == '$')
+        return ParseInt(text);
     // Same result as ParseInt("$" + text) without building the text.
     size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-    if (pos > 0) return 0;  // "$ 12": the blank ends the number before any digit
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+    if (pos > 0)
+        return 0;  // "$ 12": the blank ends the number before any digit
     uint32_t pattern = 0;
     for (; pos < text.size(); ++pos) {
         int digit = HexDigitValue(text[pos]);
-        if (digit < 0) break;
+        if (digit < 0)
+            break;
         pattern = (pattern << 4) | static_cast<uint32_t>(digit);
     }
     return static_cast<int32_t>(pattern);
@@ -96,13 +112,16 @@ int32_t ParseHex(std::string_view text) {
 double ParseFloat(std::string_view text) {
     int exponent = 0;
     size_t mark = text.find('E');
-    if (mark == std::string_view::npos) mark = text.find('e');
-    if (mark == std::string_view::npos) mark = text.find('^');
+    if (mark == std::string_view::npos)
+        mark = text.find('e');
+    if (mark == std::string_view::npos)
+        mark = text.find('^');
     if (mark != std::string_view::npos) {
         exponent = ParseInt(text.substr(mark + 1));
         text = text.substr(0, mark);
     }
-    if (text.empty()) return 0.0;
+    if (text.empty())
+        return 0.0;
 
     // Rebuild the mantissa from the right: the last non-number character becomes the decimal
     // point, every other one (thousands marks, stray characters) is dropped.
@@ -129,7 +148,8 @@ double ParseFloat(std::string_view text) {
     const char* begin = out + capacity - length;
     double value = 0.0;
     auto result = std::from_chars(begin, begin + length, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) value = 0.0;
+    if (result.ec != std::errc())
+        value = 0.0;
     if (exponent > 0) {
         value *= std::pow(10.0, exponent);
     } else if (exponent < 0) {
@@ -140,7 +160,8 @@ double ParseFloat(std::string_view text) {
 
 std::optional<int32_t> ParseIniInt(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -148,24 +169,31 @@ std::optional<int32_t> ParseIniInt(std::string_view text) {
     }
     if (SkipHexPrefix(text, pos)) {
         size_t digits = text.size() - pos;
-        if (digits == 0 || digits > 8) return std::nullopt;
+        if (digits == 0 || digits > 8)
+            return std::nullopt;
         uint32_t pattern = 0;
         for (; pos < text.size(); ++pos) {
             int digit = HexDigitValue(text[pos]);
-            if (digit < 0) return std::nullopt;
+            if (digit < 0)
+                return std::nullopt;
             pattern = (pattern << 4) | static_cast<uint32_t>(digit);
         }
         return negative ? static_cast<int32_t>(0u - pattern) : static_cast<int32_t>(pattern);
     }
-    if (pos >= text.size()) return std::nullopt;
+    if (pos >= text.size())
+        return std::nullopt;
     int64_t value = 0;
     for (; pos < text.size(); ++pos) {
-        if (!IsDigit(text[pos])) return std::nullopt;
+        if (!IsDigit(text[pos]))
+            return std::nullopt;
         value = value * 10 + (text[pos] - '0');
-        if (value > int64_t{1} << 31) return std::nullopt;
+        if (value > int64_t{1} << 31)
+            return std::nullopt;
     }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
     return static_cast<int32_t>(value);
 }
 
@@ -189,7 +217,8 @@ std::string DurationText(int64_t seconds, char separator) {
 }
 
 double RoundToNiceStep(double reference, double x) {
-    if (reference == 0.0) return x;
+    if (reference == 0.0)
+        return x;
     double l = std::log10(std::fabs(reference));
     double whole = std::trunc(l);
     double f = l - whole;

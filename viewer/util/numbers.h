@@ -33,7 +33,9 @@ double ParseFloat(std::string_view text);
 // "0X" (the 32-bit pattern). Anything else, trailing blanks included, gives no value.
 std::optional<int32_t> ParseIniInt(std::string_view text);
 
-inline bool IsBitSet(uint32_t value, int bit) { return bit >= 0 && bit < 32 && ((value >> bit) & 1u); }
+inline bool IsBitSet(uint32_t value, int bit) {
+    return bit >= 0 && bit < 32 && ((value >> bit) & 1u);
+}
 inline uint32_t SetBit(uint32_t value, int bit) {
     return bit >= 0 && bit < 32 ? value | (1u << bit) : value;
 }

@@ -18,7 +18,9 @@ std::string TrimFiller(std::string_view text);
 std::string TokenText(std::string_view token);
 
 // True when `any` is set, otherwise when a and b are equal character for character.
-inline bool SameOrAny(std::string_view a, std::string_view b, bool any) { return any || a == b; }
+inline bool SameOrAny(std::string_view a, std::string_view b, bool any) {
+    return any || a == b;
+}
 
 // ASCII case-insensitive comparison, as the INI rules compare section and key names.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -6,7 +6,9 @@
 namespace scopra {
 namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 }  // namespace
 
@@ -16,9 +18,11 @@ std::string_view TokenReader::NextRaw() {
     // written as a single "_" stays a token (an empty text) instead of vanishing.
     size_t pos = 0;
     if (started_) {
-        while (pos < rest_.size() && IsBlankOrControl(rest_[pos])) ++pos;
+        while (pos < rest_.size() && IsBlankOrControl(rest_[pos]))
+            ++pos;
     } else {
-        while (pos < rest_.size() && rest_[pos] == ' ') ++pos;
+        while (pos < rest_.size() && rest_[pos] == ' ')
+            ++pos;
     }
     started_ = true;
     rest_.remove_prefix(pos);
@@ -28,7 +32,9 @@ std::string_view TokenReader::NextRaw() {
     return token;
 }
 
-std::string TokenReader::Next() { return TokenText(NextRaw()); }
+std::string TokenReader::Next() {
+    return TokenText(NextRaw());
+}
 
 int32_t TokenReader::NextInt() {
     // "_" stands for a blank; a number never contains one, so parsing the trimmed raw token
@@ -44,7 +50,8 @@ int32_t TokenReader::NextHex() {
 
 double TokenReader::NextFloat() {
     std::string_view raw = NextRaw();
-    if (raw.find('_') == std::string_view::npos) return ParseFloat(TrimFillerView(raw));
+    if (raw.find('_') == std::string_view::npos)
+        return ParseFloat(TrimFillerView(raw));
     return ParseFloat(TokenText(raw));
 }
 
@@ -68,8 +75,14 @@ void SetTokenSource(std::string_view text) {
     cursor.reader.SetSource(cursor.buffer);
 }
 
-std::string NextToken() { return Cursor().reader.Next(); }
-int32_t NextInt() { return Cursor().reader.NextInt(); }
-double NextFloat() { return Cursor().reader.NextFloat(); }
+std::string NextToken() {
+    return Cursor().reader.Next();
+}
+int32_t NextInt() {
+    return Cursor().reader.NextInt();
+}
+double NextFloat() {
+    return Cursor().reader.NextFloat();
+}
 
 }  // namespace scopra

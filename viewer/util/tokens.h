@@ -10,7 +10,7 @@
 namespace scopra {
 
 class TokenReader {
-public:
+  public:
     TokenReader() = default;
     explicit TokenReader(std::string_view source) : rest_(source) {}
 
@@ -24,12 +24,12 @@ public:
     // trimmed); empty when the list is exhausted.
     std::string_view NextRaw();
 
-    std::string Next();   // TokenText of the next token
-    int32_t NextInt();    // ParseInt of the next token; 0 when missing
-    int32_t NextHex();    // ParseHex of the next token; 0 when missing
-    double NextFloat();   // ParseFloat of the next token; 0 when missing
+    std::string Next();  // TokenText of the next token
+    int32_t NextInt();   // ParseInt of the next token; 0 when missing
+    int32_t NextHex();   // ParseHex of the next token; 0 when missing
+    double NextFloat();  // ParseFloat of the next token; 0 when missing
 
-private:
+  private:
     std::string_view rest_;
     bool started_ = false;
 };

@@ -10,7 +10,9 @@ TranslateHook& Hook() {
 
 }  // namespace
 
-void SetTranslateHook(TranslateHook hook) { Hook() = std::move(hook); }
+void SetTranslateHook(TranslateHook hook) {
+    Hook() = std::move(hook);
+}
 
 std::string Translate(std::string_view german) {
     const TranslateHook& hook = Hook();

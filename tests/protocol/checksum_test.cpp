@@ -1,0 +1,56 @@
+#include "protocol/checksum.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace scopra {
+namespace {
+
+std::string WithChecksum(const std::string& sections) {
+    uint32_t crc = ProtocolChecksum(ProtocolIni::FromBytes(sections));
+    return sections + "[SECURITY]\r\nChecksum=" + std::to_string(static_cast<int32_t>(crc)) +
+           "\r\n";
+}
+
+TEST(Checksum, TestValue) {
+    EXPECT_EQ(Crc32NoInversion(0, "abc"), 0xCA6598D0u);
+    ProtocolIni ini = ProtocolIni::FromBytes("[BASIC]\nabc\n[SECURITY]\nChecksum=-899311408\n");
+    EXPECT_EQ(CheckProtocolChecksum(ini), ChecksumState::Equal);
+}
+
+TEST(Checksum, StatesAndCoveredBytes) {
+    const std::string base =
+        "[BASIC]\r\nResult=0\r\nTime=1\r\n[CHART]\r\nRow1=0 1\r\n"
+        "[PLUGIN1]\r\nResult=0 X\r\n";
+    const std::string good = WithChecksum(base);
+    EXPECT_EQ(CheckProtocolChecksum(ProtocolIni::FromBytes(good)), ChecksumState::Equal);
+
+    // Section order, comments, line ends, PLUGINn sections and later duplicates do not count.
+    std::string reordered =
+        "; note\n[CHART]\nRow1=0 1\n[PLUGIN1]\nResult=1 Y\n[SECURITY]\nChecksum=" +
+        std::string(ProtocolIni::FromBytes(good).ReadView("SECURITY", "Checksum", "")) +
+        "\n[BASIC]\nResult=0\n\nTime=1\n[BASIC]\nResult=1\n";
+    EXPECT_EQ(CheckProtocolChecksum(ProtocolIni::FromBytes(reordered)), ChecksumState::Equal);
+
+    // The line bytes count: case of a key, a blank after "=", a PLUGIN section.
+    struct Case {
+        std::string from, to;
+    };
+    for (const Case& c :
+         {Case{"Result=0", "result=0"}, Case{"Time=1", "Time= 1"}, Case{"[PLUGIN1]", "[PLUGIN]"}}) {
+        std::string changed = good;
+        changed.replace(changed.find(c.from), c.from.size(), c.to);
+        EXPECT_EQ(CheckProtocolChecksum(ProtocolIni::FromBytes(changed)), ChecksumState::Changed)
+            << c.to;
+    }
+
+    EXPECT_EQ(CheckProtocolChecksum(ProtocolIni::FromBytes(base)), ChecksumState::Missing);
+    EXPECT_EQ(CheckProtocolChecksum(ProtocolIni::FromBytes(base + "[SECURITY]\n")),
+              ChecksumState::Missing);
+    EXPECT_EQ(CheckProtocolChecksum(ProtocolIni::FromBytes(base + "[SECURITY]\nChecksum=abc\n")),
+              ChecksumState::Changed);
+}
+
+}  // namespace
+}  // namespace scopra
