@@ -14,4 +14,8 @@ using TranslateHook = std::function<std::string(std::string_view german)>;
 void SetTranslateHook(TranslateHook hook);
 std::string Translate(std::string_view german);
 
+// Marks a German text that is kept in a table and passed to Translate later, so that the
+// dictionary check (tests/app) finds it like a literal written inside Translate("...").
+constexpr const char* GermanText(const char* german) { return german; }
+
 }  // namespace scopra

@@ -1,0 +1,32 @@
+// Only one instance of the viewer runs at a time: an exclusive flock on a lock file named
+// "Tarvex" in $XDG_RUNTIME_DIR (else the temporary folder). The lock is held for the life of
+// the process and released by the system when the process ends, also when it crashes.
+// The name is the product family's, so any program of the family holding it blocks a start.
+// Qt-free.
+#pragma once
+
+#include <string>
+
+namespace scopra {
+
+class SingleInstanceLock {
+public:
+    explicit SingleInstanceLock(std::string lockFile = DefaultLockFile());
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+    // True when this object now holds the lock; false when another holder has it. When the
+    // lock file cannot be created at all, the start is allowed (true): a missing runtime
+    // folder must not keep the program from running.
+    bool TryAcquire();
+    bool Held() const { return fd_ >= 0; }
+
+    static std::string DefaultLockFile();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace scopra

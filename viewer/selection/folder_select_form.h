@@ -1,0 +1,48 @@
+// "Ordner auswählen": a small modal dialog with a folder tree through which the preferences,
+// the open dialog's search page and the export dialog let the user pick a folder.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace scopra {
+
+class TFolderTree;
+
+class TFolderSelectForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFolderSelectForm(QWidget* parent = nullptr);
+    ~TFolderSelectForm() override;
+
+    // Shows the dialog modally with `prompt` (already translated by the caller). True and the
+    // chosen folder in `folder` when it was closed with OK. When `initialFolder` is given,
+    // that folder (or its deepest existing parent) is selected first.
+    bool SelectFolder(const QString& prompt, QString* folder, const QString& initialFolder = {});
+
+    TFolderTree* Tree() const { return FolderTree1; }
+    QString ChosenFolder() const { return chosen_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void RetranslateUi();
+    void FolderTree1Change();
+
+    QLabel* CaptionLabel = nullptr;
+    TFolderTree* FolderTree1 = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QString chosen_;
+    QString initialFolder_;
+};
+
+}  // namespace scopra

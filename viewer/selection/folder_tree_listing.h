@@ -1,0 +1,53 @@
+// Listing the subfolders of a folder on a worker thread, so that a slow or vanished mount
+// can never freeze the caller: the caller waits at most as long as it chooses, and a listing
+// that hangs is simply abandoned (its thread ends whenever the system call returns). Qt-free.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scopra {
+
+struct FolderEntry {
+    std::string name;            // the name inside the folder
+    bool hasSubfolders = true;   // false only when it was seen to have none
+    bool isLink = false;         // a symbolic link to a folder
+    bool operator==(const FolderEntry&) const = default;
+};
+
+// The subfolders of `path` (hidden ones included, "." and ".." left out) in directory order;
+// no value when the folder cannot be listed. Runs on the calling thread.
+std::optional<std::vector<FolderEntry>> ListSubfolders(const std::string& path);
+
+// True when `path` names an existing folder (following links).
+bool FolderExists(const std::string& path);
+
+class FolderListingJob {
+public:
+    // Starts listing `path` on a thread of its own.
+    static std::shared_ptr<FolderListingJob> Start(std::string path);
+
+    // Waits at most `timeout` for the result; true when the listing has finished.
+    bool WaitFor(std::chrono::milliseconds timeout);
+    bool Done();
+    // The result once done: the entries, or no value when the folder could not be listed.
+    std::optional<std::vector<FolderEntry>> Result();
+    const std::string& Path() const { return path_; }
+
+private:
+    explicit FolderListingJob(std::string path) : path_(std::move(path)) {}
+    void Finish(std::optional<std::vector<FolderEntry>> result);
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::optional<std::vector<FolderEntry>> result_;
+};
+
+}  // namespace scopra
