@@ -1,0 +1,38 @@
+// What the open dialog lists of a protocol, read from its first BASIC section only.
+//
+// The search and the browse page read many files; the curve rows that make up most of a
+// protocol cannot change what BASIC holds, so a file is read in small chunks only up to the
+// section header that follows its first BASIC section. That prefix goes through the same INI
+// rules as the full reader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "protocol/protocol_ini.h"
+
+namespace scopra {
+
+struct ProtocolSummary {
+    int32_t time = 0;     // BASIC Time, seconds since 1980; 0 when missing or malformed
+    int32_t result = 0;   // BASIC Result; 0 (IO) when missing, as on the open dialog's pages
+    std::string caption;  // BASIC Caption, Windows-1252 bytes
+    std::string remark;   // BASIC Remark, Windows-1252 bytes
+};
+
+// The file's bytes up to (not including) the first section header after its first BASIC
+// header, or the whole file when there is none. `bytesRead` grows by what was read from the
+// file. No value when the file cannot be opened or read.
+std::optional<std::string> ReadThroughFirstBasic(const std::string& path, size_t* bytesRead,
+                                                 std::string* error = nullptr);
+
+ProtocolSummary SummaryFromIni(const ProtocolIni& ini);
+
+// No value when the file cannot be read.
+std::optional<ProtocolSummary> ReadProtocolSummary(const std::string& path,
+                                                   size_t* bytesRead = nullptr,
+                                                   std::string* error = nullptr);
+
+}  // namespace scopra

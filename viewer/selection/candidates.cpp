@@ -1,0 +1,124 @@
+#include "selection/candidates.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "selection/protocol_name.h"
+#include "util/wildcard.h"
+
+namespace scopra {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<int> Digits(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void AppendTwoDigits(std::string& out, int value) {
+    out += static_cast<char>('0' + value / 10 % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+bool DayFolderAllowed(const std::string& path, const DateSelection& dates) {
+    if (dates.mode != DateMode::DateWindow)
+        return true;
+    std::optional<CalendarDay> day = DayFolderDate(path);
+    return !day || (*day >= dates.first && *day <= dates.last);
+}
+
+}  // namespace
+
+std::string WithTrailingSeparator(std::string_view directory) {
+    std::string result(directory);
+    if (result.empty() || result.back() != '/')
+        result += '/';
+    return result;
+}
+
+std::optional<CalendarDay> DayFolderDate(std::string_view path) {
+    if (path.size() < 9)
+        return std::nullopt;
+    const size_t n = path.size();
+    std::optional<int> day = Digits(path.substr(n - 2, 2));
+    std::optional<int> month = Digits(path.substr(n - 4, 2));
+    std::optional<int> year = Digits(path.substr(n - 9, 4));
+    if (!day || !month || !year)
+        return std::nullopt;
+    CalendarDay date{*year, *month, *day};
+    if (!IsValidCalendarDay(date))
+        return std::nullopt;
+    return date;
+}
+
+std::string DayFolderName(const CalendarDay& day) {
+    std::string name;
+    AppendTwoDigits(name, day.year / 100);
+    AppendTwoDigits(name, day.year);
+    name += '/';
+    AppendTwoDigits(name, day.month);
+    AppendTwoDigits(name, day.day);
+    name += '/';
+    return name;
+}
+
+std::vector<std::string> ListEntries(const std::string& directory, EntryKind kind) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(directory, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name.front() == '.')
+            continue;
+        std::error_code typeError;
+        const bool isFolder = it->is_directory(typeError);
+        if (isFolder == (kind == EntryKind::Folders))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> CollectCandidates(const SearchCriteria& criteria) {
+    const std::string dataDir = WithTrailingSeparator(criteria.dataDirectory);
+
+    std::vector<std::string> dayFolders;
+    if (criteria.dates.mode == DateMode::OneDay) {
+        std::string folder = dataDir + DayFolderName(criteria.dates.first);
+        folder.pop_back();
+        dayFolders.push_back(std::move(folder));
+    } else {
+        for (const std::string& year : ListEntries(dataDir, EntryKind::Folders)) {
+            const std::string yearPath = dataDir + year + '/';
+            for (const std::string& day : ListEntries(yearPath, EntryKind::Folders)) {
+                std::string dayPath = yearPath + day;
+                if (DayFolderAllowed(dayPath, criteria.dates))
+                    dayFolders.push_back(std::move(dayPath));
+            }
+        }
+    }
+
+    std::vector<std::string> candidates;
+    for (const std::string& dayPath : dayFolders) {
+        for (const std::string& component : ListEntries(dayPath, EntryKind::Folders)) {
+            if (!WildcardMatch(component, criteria.componentPattern))
+                continue;
+            const std::string componentPath = dayPath + '/' + component + '/';
+            for (const std::string& file : ListEntries(componentPath, EntryKind::Files)) {
+                if (WildcardMatch(file, "*.txt") &&
+                    MatchProtocolName(file, criteria.batchPattern, criteria.numberPattern))
+                    candidates.push_back(componentPath + file);
+            }
+        }
+    }
+    return candidates;
+}
+
+}  // namespace scopra

@@ -1,0 +1,35 @@
+// The walk over the archive: data directory / year / day / component / protocol file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "selection/search_criteria.h"
+
+namespace scopra {
+
+// The data directory with exactly the separator "/" at its end added when missing.
+std::string WithTrailingSeparator(std::string_view directory);
+
+// A day folder's date read from the end of its path ("yyyy/mmdd": day from the last two
+// characters, month from the two before them, year from the four before the character that
+// precedes the month); no value when those characters give no calendar date.
+std::optional<CalendarDay> DayFolderDate(std::string_view path);
+
+// "yyyy/mmdd/" of a day, as the single-day search builds the day folder.
+std::string DayFolderName(const CalendarDay& day);
+
+// The names of the entries of `directory` that do not begin with "."; folders or files
+// (regular files and anything else that is not a folder), in name order. An unreadable or
+// missing directory lists nothing.
+enum class EntryKind { Folders, Files };
+std::vector<std::string> ListEntries(const std::string& directory, EntryKind kind);
+
+// The full paths of the protocol files the search reads, folder by folder in name order:
+// in every matching component folder of every day folder that the date selection allows, the
+// "*.txt" files whose batch and number match.
+std::vector<std::string> CollectCandidates(const SearchCriteria& criteria);
+
+}  // namespace scopra
