@@ -20,7 +20,11 @@ TEST_F(NumberFormatTest, FormatValueExamples) {
     EXPECT_EQ(FormatValue(0, "N", 17.2), "17 N");
     EXPECT_EQ(FormatValue(-6, "", 0.1), "0,1");
     EXPECT_EQ(FormatValue(6, "", 0.1), "0,100000");
-    EXPECT_EQ(FormatValue(-2, "", 100.0), "100");  // zeros before the point stay
+    EXPECT_EQ(FormatValue(-2, "", 100.0), "100");   // zeros before the point stay
+    EXPECT_EQ(FormatValue(2, "", -0.001), "0,00");  // rounds to zero: no sign
+    EXPECT_EQ(FormatValue(-3, "mm", -0.0001), "0 mm");
+    EXPECT_EQ(FormatValue(0, "", -0.4), "0");
+    EXPECT_EQ(FormatValue(2, "", -0.005001), "-0,01");
     SetNumberFormat('.', 2, -1);
     EXPECT_EQ(FormatValue(3, "", 2.5), "2.500");
 }

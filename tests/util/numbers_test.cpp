@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace scopra {
 namespace {
@@ -60,6 +62,33 @@ TEST(ParseFloat, PointCommaExponentAndThousands) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ParseFloat(c.text), c.value) << c.text;
+}
+
+TEST(ParseFloat, ExtremesStayFiniteNumbers) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const std::string manyDigits(400, '9');
+    struct Case {
+        std::string text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0E999999999", 0},  // zero times a huge power is still zero, not NaN
+        {"1E400", kMax},
+        {"-1E400", -kMax},
+        {"1E-400", 0},
+        {"1E-300E", 1e-300},
+        {"0,000001E306", 1e300},
+        {"0," + std::string(299, '0') + "1E600", 1e300},  // no detour through infinity
+        {manyDigits, kMax},
+        {"-" + manyDigits, -kMax},
+        {"0." + manyDigits, 1},
+        {"1-2", 1},  // a "-" inside the mantissa ends the number
+    };
+    for (const Case& c : cases) {
+        double value = ParseFloat(c.text);
+        EXPECT_TRUE(std::isfinite(value)) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
 }
 
 TEST(ParseIniInt, WholeValueMustBeANumber) {

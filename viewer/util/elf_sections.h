@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,12 @@
 namespace scopra {
 
 // The bytes of the first section called `name`; no value when the file is not a readable
-// ELF file or has no such section. Never reads outside the file.
+// ELF file or has no such section (or the section has no bytes in the file). Never reads
+// outside the file, whatever its header claims.
 std::optional<std::vector<uint8_t>> ReadElfSection(const std::string& path, std::string_view name);
+
+// The same for an ELF image already in memory.
+std::optional<std::vector<uint8_t>> ReadElfSectionFromBytes(std::span<const uint8_t> image,
+                                                            std::string_view name);
 
 }  // namespace scopra

@@ -61,6 +61,9 @@ std::string FormatValue(int decimals, std::string_view unit, double x) {
         text.resize(static_cast<size_t>(length));
         std::snprintf(text.data(), text.size() + 1, "%.*f", digits, x);
     }
+    // A value that rounds to zero is written without a sign ("0,00", not "-0,00").
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
     size_t point = text.find('.');
     if (point != std::string::npos) {
         char decimalChar = State().decimalChar;

@@ -39,6 +39,39 @@ bool SkipHexPrefix(std::string_view text, size_t& pos) {
     return false;
 }
 
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// Whether a mantissa that from_chars reports out of range is too large (rather than too
+// small): it has a non-zero digit before its decimal point.
+bool MantissaOverflows(std::string_view mantissa) {
+    for (char c : mantissa) {
+        if (c == '.')
+            return false;
+        if (c >= '1' && c <= '9')
+            return true;
+    }
+    return false;
+}
+
+// value * 10^exponent, kept finite: zero stays zero for any exponent, and a result beyond the
+// double range stops at the largest finite value (as ParseInt stops at its range limits).
+double ScaleByPowerOfTen(double value, int exponent) {
+    if (value == 0.0 || exponent == 0)
+        return value;
+    // Powers up to 10^22 are exact, so one multiplication or division rounds correctly.
+    // Larger ones take two steps, so that 1E-300 with exponent 600 does not pass through
+    // infinity.
+    auto scale = [](double x, int e) {
+        return e >= 0 ? x * std::pow(10.0, e) : x / std::pow(10.0, -e);
+    };
+    double scaled = exponent >= -22 && exponent <= 22
+                        ? scale(value, exponent)
+                        : scale(scale(value, exponent / 2), exponent - exponent / 2);
+    if (std::isinf(scaled))
+        return value < 0 ? -kLargest : kLargest;
+    return scaled;
+}
+
 }  // namespace
 
 std::string IntText(int64_t n) {
@@ -147,15 +180,16 @@ double ParseFloat(std::string_view text) {
     }
     const char* begin = out + capacity - length;
     double value = 0.0;
+    // A "-" inside the rebuilt mantissa ends the number: its valid beginning counts.
     auto result = std::from_chars(begin, begin + length, value, std::chars_format::fixed);
-    if (result.ec != std::errc())
+    if (result.ec == std::errc::result_out_of_range) {
+        value = MantissaOverflows(std::string_view(begin, length)) ? kLargest : 0.0;
+        if (length > 0 && *begin == '-')
+            value = -value;
+    } else if (result.ec != std::errc()) {
         value = 0.0;
-    if (exponent > 0) {
-        value *= std::pow(10.0, exponent);
-    } else if (exponent < 0) {
-        value /= std::pow(10.0, -static_cast<double>(exponent));
     }
-    return value;
+    return ScaleByPowerOfTen(value, exponent);
 }
 
 std::optional<int32_t> ParseIniInt(std::string_view text) {

@@ -1,0 +1,121 @@
+#include "util/file_io.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace scopra {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("scopra-file-io-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    // Names in the folder, to see that no temporary file stays behind.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static mode_t Mode(const std::string& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(FileIoTest, WritesAndReadsBytes) {
+    const std::string bytes("line 1\r\n\0binary\xff", 16);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), bytes, &error)) << error;
+    EXPECT_EQ(ReadFileBytes(Path("p.txt")), bytes);
+    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), "", &error)) << error;
+    EXPECT_EQ(ReadFileBytes(Path("p.txt")), "");
+    EXPECT_EQ(Names(), std::vector<std::string>{"p.txt"});
+}
+
+TEST_F(FileIoTest, ReadErrorsAreReported) {
+    std::string error;
+    EXPECT_FALSE(ReadFileBytes(Path("missing"), &error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    EXPECT_FALSE(ReadFileBytes(folder_.string()));
+}
+
+TEST_F(FileIoTest, KeepsPermissionsAndNewFilesFollowTheMask) {
+    ASSERT_TRUE(WriteFileAtomically(Path("old"), "old"));
+    chmod(Path("old").c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(Path("old"), "new"));
+    EXPECT_EQ(Mode(Path("old")), 0640u);
+
+    mode_t mask = umask(022);
+    ASSERT_TRUE(WriteFileAtomically(Path("fresh"), "x"));
+    umask(mask);
+    EXPECT_EQ(Mode(Path("fresh")), 0644u);
+}
+
+TEST_F(FileIoTest, WritesThroughALink) {
+    ASSERT_TRUE(WriteFileAtomically(Path("target"), "old"));
+    fs::create_symlink(Path("target"), Path("link"));
+    ASSERT_TRUE(WriteFileAtomically(Path("link"), "new"));
+    EXPECT_TRUE(fs::is_symlink(Path("link")));
+    EXPECT_EQ(ReadFileBytes(Path("target")), "new");
+}
+
+TEST_F(FileIoTest, MissingFolderFails) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(Path("no/such/folder/p.txt"), "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(FileIoTest, FailedWriteLeavesTheOldFileAsItWas) {
+    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), "old contents"));
+    // A file-size limit makes the write fail even for root; the signal it raises is ignored.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 4;
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    std::string error;
+    bool written = WriteFileAtomically(Path("p.txt"), std::string(1000, 'n'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFileBytes(Path("p.txt")), "old contents");
+    EXPECT_EQ(Names(), std::vector<std::string>{"p.txt"});
+}
+
+TEST_F(FileIoTest, AFolderIsNotReplaced) {
+    fs::create_directories(Path("dir"));
+    EXPECT_FALSE(WriteFileAtomically(Path("dir"), "x"));
+    EXPECT_TRUE(fs::is_directory(Path("dir")));
+    EXPECT_EQ(Names(), std::vector<std::string>{"dir"});
+}
+
+}  // namespace
+}  // namespace scopra
