@@ -1,0 +1,12 @@
+// Mouse cursors of the chart tools.
+#pragma once
+
+#include <QCursor>
+
+#include "display/chart_types.h"
+
+namespace scopra {
+
+QCursor ChartCursorShape(ChartCursor cursor);
+
+}  // namespace scopra
