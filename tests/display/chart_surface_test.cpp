@@ -1,0 +1,185 @@
+#include "display/chart_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+#include "display/axis_ticks.h"
+#include "display/chart_data.h"
+#include "display/curve_reduction.h"
+#include "qt_app.h"
+
+namespace scopra {
+namespace {
+
+QImage Render(ChartSurface& surface) {
+    QImage image(surface.Size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    surface.Paint(painter);
+    return image;
+}
+
+TEST(AxisTicks, StepsOfOneTwoOrFive) {
+    const AxisTicks a = ComputeAxisTicks(0, 100, 5);
+    EXPECT_EQ(a.step, 20);
+    EXPECT_EQ(a.values, (std::vector<double>{0, 20, 40, 60, 80, 100}));
+    EXPECT_EQ(a.decimals, 0);
+    const AxisTicks b = ComputeAxisTicks(-0.13, 0.13, 6);
+    EXPECT_DOUBLE_EQ(b.step, 0.05);
+    EXPECT_EQ(b.decimals, 2);
+    EXPECT_EQ(b.values.size(), 5u);
+    EXPECT_EQ(b.values[2], 0.0);
+    EXPECT_FALSE(std::signbit(b.values[2]));
+    EXPECT_EQ(ComputeAxisTicks(5, 5, 5).values, std::vector<double>{5});
+    EXPECT_TRUE(ComputeAxisTicks(NAN, 5, 5).values.empty());
+    EXPECT_EQ(ComputeAxisTicks(100, 0, 5).values.front(), 0) << "reversed limits";
+}
+
+TEST(CurveReduction, KeepsFirstExtremesAndLastOfEachColumnInOrder) {
+    const std::vector<QPointF> in = {{0.1, 5}, {0.5, 9}, {0.7, 1}, {0.9, 4},  // column 0
+                                     {1.2, 3}, {1.5, 3},                      // column 1
+                                     {2.0, 7}};
+    std::vector<QPointF> out;
+    ReduceLinePerColumn(in.data(), in.size(), out);
+    EXPECT_EQ(out, (std::vector<QPointF>{
+                       {0.1, 5}, {0.5, 9}, {0.7, 1}, {0.9, 4}, {1.2, 3}, {1.5, 3}, {2.0, 7}}));
+    std::vector<QPointF> dense;
+    for (int i = 0; i < 1000; ++i) {
+        dense.emplace_back(i / 100.0, std::sin(i));
+    }
+    ReduceLinePerColumn(dense.data(), dense.size(), out);
+    EXPECT_LE(out.size(), 40u);
+    EXPECT_EQ(out.front(), dense.front());
+    EXPECT_EQ(out.back(), dense.back());
+
+    const std::vector<QPointF> markers = {{1.1, 1.2}, {1.2, 0.9}, {3, 3}, {1, 1}};
+    ReduceMarkersPerPixel(markers.data(), markers.size(), out);
+    EXPECT_EQ(out.size(), 3u);
+}
+
+class ChartSurfaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::EnsureApp();
+        surface.SetSize(QSize(640, 400));
+    }
+    ChartSurface surface;
+};
+
+TEST_F(ChartSurfaceTest, ValuesAndPixelsConvertBothWays) {
+    surface.SetBottomAxis(-10, 110);
+    surface.SetLeftAxis(0, 50);
+    const PixelRect plot = surface.PlotRect();
+    EXPECT_GT(plot.left, 0);
+    EXPECT_LT(plot.right, 640);
+    EXPECT_DOUBLE_EQ(surface.XToPixel(-10), plot.left);
+    EXPECT_DOUBLE_EQ(surface.XToPixel(110), plot.right);
+    EXPECT_DOUBLE_EQ(surface.YToPixel(0), plot.bottom);
+    EXPECT_DOUBLE_EQ(surface.YToPixel(50), plot.top);
+    EXPECT_NEAR(surface.PixelToX(surface.XToPixel(37.25)), 37.25, 1e-9);
+    EXPECT_NEAR(surface.PixelToY(surface.YToPixel(12.5)), 12.5, 1e-9);
+    // A zero range maps to the middle instead of dividing by zero.
+    surface.SetBottomAxis(5, 5);
+    EXPECT_TRUE(std::isfinite(surface.XToPixel(7)));
+}
+
+TEST_F(ChartSurfaceTest, ZoomPercentNarrowsOrWidensByAFifth) {
+    surface.SetBottomAxis(0, 100);
+    surface.SetLeftAxis(0, 10);
+    surface.ZoomPercent(110);
+    EXPECT_EQ(surface.BottomAxis(), (AxisRange{10, 90}));
+    EXPECT_EQ(surface.LeftAxis(), (AxisRange{1, 9}));
+    surface.ZoomPercent(90);
+    EXPECT_DOUBLE_EQ(surface.BottomAxis().min, 2);
+}
+
+TEST_F(ChartSurfaceTest, AnimatedZoomReportsItsTargetAndEndsThere) {
+    surface.SetZoomAnimation(true);
+    surface.SetBottomAxis(0, 100);
+    surface.SetLeftAxis(0, 100);
+    surface.ZoomPercent(110);
+    EXPECT_EQ(surface.BottomAxis(), (AxisRange{10, 90})) << "the axes report the target";
+    EXPECT_TRUE(surface.Animating());
+    QElapsedTimer timer;
+    timer.start();
+    while (surface.Animating() && timer.elapsed() < 2000) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_EQ(surface.ShownBottomAxis(), (AxisRange{10, 90}));
+    EXPECT_EQ(surface.ShownLeftAxis(), (AxisRange{10, 90}));
+}
+
+TEST_F(ChartSurfaceTest, OverlayChangesReuseTheCachedCurves) {
+    TChartData data(surface);
+    data.SetAllPoints(true);
+    data.AddCurve();
+    for (int i = 0; i < 500; ++i) {
+        data.AddPoint(0, i, i % 37);
+    }
+    data.SetZoomMode(zoom_mode::Curves);
+    data.Update();
+    Render(surface);
+    const int renders = surface.ContentRenderCount();
+    data.SetReferencePoint(100, 10);
+    data.SetCrosshairVisible(true);
+    data.Update();
+    const QImage withCrosshair = Render(surface);
+    EXPECT_EQ(surface.ContentRenderCount(), renders) << "the crosshair draws no curve again";
+    const int x = static_cast<int>(std::lround(surface.XToPixel(100)));
+    EXPECT_EQ(withCrosshair.pixelColor(x, surface.PlotRect().top + 3), QColor(0, 0, 255));
+    data.AddPoint(0, 600, 5);
+    Render(surface);
+    EXPECT_EQ(surface.ContentRenderCount(), renders + 1);
+}
+
+TEST_F(ChartSurfaceTest, ReducedDrawingLooksLikeDrawingAllPoints) {
+    const auto draw = [](bool allPoints, CurveKind kind) {
+        ChartSurface s;
+        s.SetSize(QSize(300, 200));
+        s.SetBottomAxis(0, 20000);
+        s.SetLeftAxis(-1.2, 1.2);
+        const int c = s.AddCurve(kind, allPoints);
+        s.SetCurveColor(c, kColorRed);
+        for (int i = 0; i < 20000; ++i) {
+            s.AddCurvePoint(c, i, std::sin(i * 0.01) + 0.3 * std::sin(i * 0.77));
+        }
+        QImage image(s.Size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        s.PaintContent(p);
+        return image;
+    };
+    for (const CurveKind kind : {CurveKind::Line, CurveKind::Markers}) {
+        const QImage all = draw(true, kind);
+        const QImage reduced = draw(false, kind);
+        int differing = 0;
+        for (int y = 0; y < all.height(); ++y) {
+            for (int x = 0; x < all.width(); ++x) {
+                differing += all.pixel(x, y) != reduced.pixel(x, y);
+            }
+        }
+        // Rasterising a segment between two points of one column may touch its neighbour;
+        // a handful of such pixels are the only difference allowed.
+        EXPECT_LT(differing, all.width() / 10) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(ChartSurfaceTest, NonFinitePointsAndLimitsAreKeptOut) {
+    const int c = surface.AddCurve(CurveKind::Line, true);
+    surface.AddCurvePoint(c, NAN, 1);
+    surface.AddCurvePoint(c, 1, INFINITY);
+    surface.AddCurvePoint(c, 2, 3);
+    EXPECT_EQ(surface.CurvePointCount(c), 1);
+    surface.SetBottomAxis(-INFINITY, 5);
+    EXPECT_EQ(surface.BottomAxis(), (AxisRange{0, 5}));
+    Render(surface);  // must not crash
+}
+
+}  // namespace
+}  // namespace scopra
