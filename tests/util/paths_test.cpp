@@ -88,8 +88,10 @@ TEST(InitDirectories, ProgramFolderBecomesCurrentAndBase) {
     fs::path root =
         fs::canonical(fs::temp_directory_path()) / ("scopra-paths-" + std::to_string(getpid()));
     fs::create_directories(root / "bin");
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    std::string savedConfigValue = savedConfig ? savedConfig : "";
+    const char* savedHome = std::getenv("XDG_CONFIG_HOME");
+    const char* savedDirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string savedHomeValue = savedHome ? savedHome : "";
+    std::string savedDirsValue = savedDirs ? savedDirs : "";
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", "relative/ignored:/etc/common", 1);
 
@@ -118,8 +120,10 @@ TEST(InitDirectories, ProgramFolderBecomesCurrentAndBase) {
     EXPECT_NE(ProgramDirectories().userDataDir.find("/.config/"), std::string::npos);
     RestoreStartDirectory();
 
-    if (savedConfig)
-        setenv("XDG_CONFIG_HOME", savedConfigValue.c_str(), 1);
+    if (savedHome)
+        setenv("XDG_CONFIG_HOME", savedHomeValue.c_str(), 1);
+    if (savedDirs)
+        setenv("XDG_CONFIG_DIRS", savedDirsValue.c_str(), 1);
     fs::remove_all(root);
 }
 
