@@ -1,0 +1,57 @@
+// scopra-cli dump: each protocol as the viewer's reader builds it, one JSON object a line.
+#include <string>
+
+#include "command.h"
+#include "options.h"
+#include "output.h"
+#include "progress.h"
+#include "protocol/load_protocol.h"
+#include "protocol_json.h"
+#include "read_error.h"
+
+namespace scopra::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: scopra-cli dump [options] FILE...\n"
+    "\n"
+    "Writes each protocol as one JSON object a line (JSON Lines), in argument order: the\n"
+    "record the viewer reads, with the viewer's defaults for everything missing. Texts are\n"
+    "converted from Windows-1252 to UTF-8. A file that cannot be read is written with all\n"
+    "defaults and reported on stderr (exit 1).\n"
+    "\n"
+    "options:\n";
+
+}  // namespace
+
+int RunDump(std::span<const std::string_view> args) {
+    const std::vector<OptionSpec> specs = WithNumberOptions({});
+    ParsedArgs parsed = ParseArgs(args, specs);
+    if (parsed.HelpRequested()) {
+        WriteOut(kUsage);
+        WriteOut(kNumberOptionsHelp);
+        return FlushOut() ? kExitOk : kExitAttention;
+    }
+    if (parsed.Positional().empty())
+        throw UsageError("dump needs at least one FILE");
+    ApplyNumberOptions(ReadNumberOptions(parsed));
+
+    int exitCode = kExitOk;
+    Progress progress(parsed.Positional().size());
+    for (std::string_view file : parsed.Positional()) {
+        std::string error;
+        MeasurementProtocol protocol = LoadProtocol(std::string(file), &error);
+        if (!error.empty()) {
+            progress.Message(CannotReadLine(file, error));
+            exitCode = kExitAttention;
+        }
+        std::string line = ProtocolJson(protocol);
+        line += '\n';
+        WriteOut(line);
+        progress.Advance();
+    }
+    return FlushOut() ? exitCode : kExitAttention;
+}
+
+}  // namespace scopra::cli

@@ -1,0 +1,179 @@
+#include "json_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "util/codepage.h"
+
+namespace scopra::cli {
+
+JsonWriter& JsonWriter::BeginObject() {
+    BeforeValue();
+    out_ += '{';
+    first_.push_back(true);
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndObject() {
+    out_ += '}';
+    first_.pop_back();
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+    BeforeValue();
+    out_ += '[';
+    first_.push_back(true);
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndArray() {
+    out_ += ']';
+    first_.pop_back();
+    return *this;
+}
+
+JsonWriter& JsonWriter::Key(std::string_view key) {
+    BeforeValue();
+    QuotedUtf8(key);
+    out_ += ':';
+    afterKey_ = true;
+    return *this;
+}
+
+void JsonWriter::BeforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (!first_.empty()) {
+        if (!first_.back())
+            out_ += ',';
+        first_.back() = false;
+    }
+}
+
+JsonWriter& JsonWriter::Int(int64_t value) {
+    BeforeValue();
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, result.ptr);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Double(double value) {
+    if (!std::isfinite(value))
+        return Null();
+    BeforeValue();
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, result.ptr);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool value) {
+    BeforeValue();
+    out_ += value ? "true" : "false";
+    return *this;
+}
+
+JsonWriter& JsonWriter::Null() {
+    BeforeValue();
+    out_ += "null";
+    return *this;
+}
+
+JsonWriter& JsonWriter::Cp1252Text(std::string_view bytes) {
+    BeforeValue();
+    QuotedUtf8(Cp1252ToUtf8(bytes));
+    return *this;
+}
+
+JsonWriter& JsonWriter::NativeText(std::string_view bytes) {
+    BeforeValue();
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    while (!bytes.empty()) {
+        size_t length = ValidUtf8Length(bytes);
+        if (length == 0) {
+            utf8 += "\xEF\xBF\xBD";
+            length = 1;
+        } else {
+            utf8.append(bytes.substr(0, length));
+        }
+        bytes.remove_prefix(length);
+    }
+    QuotedUtf8(utf8);
+    return *this;
+}
+
+void JsonWriter::QuotedUtf8(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    for (char c : utf8) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out_ += "\\\"";
+                break;
+            case '\\':
+                out_ += "\\\\";
+                break;
+            case '\n':
+                out_ += "\\n";
+                break;
+            case '\r':
+                out_ += "\\r";
+                break;
+            case '\t':
+                out_ += "\\t";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out_ += "\\u00";
+                    out_ += kHex[byte >> 4];
+                    out_ += kHex[byte & 0xF];
+                } else {
+                    out_ += c;
+                }
+        }
+    }
+    out_ += '"';
+}
+
+size_t ValidUtf8Length(std::string_view bytes) {
+    if (bytes.empty())
+        return 0;
+    auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    uint32_t min = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    // The bits of the lead byte below its length marker.
+    uint32_t cp = lead & (0x7Fu >> length);
+    if (bytes.size() < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((at(i) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (at(i) & 0x3Fu);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace scopra::cli

@@ -1,0 +1,46 @@
+// A compact JSON writer for one line of output: objects, arrays, integers, doubles in their
+// shortest round-trip form, and texts as UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scopra::cli {
+
+class JsonWriter {
+  public:
+    JsonWriter& BeginObject();
+    JsonWriter& EndObject();
+    JsonWriter& BeginArray();
+    JsonWriter& EndArray();
+    JsonWriter& Key(std::string_view key);  // ASCII keys
+
+    JsonWriter& Int(int64_t value);
+    // Shortest text that reads back to the same double; not-a-number and the infinities,
+    // which JSON cannot hold, are written as null.
+    JsonWriter& Double(double value);
+    JsonWriter& Bool(bool value);
+    JsonWriter& Null();
+    // Windows-1252 bytes from a protocol file.
+    JsonWriter& Cp1252Text(std::string_view bytes);
+    // Native bytes (paths): valid UTF-8 is kept, every invalid byte becomes U+FFFD.
+    JsonWriter& NativeText(std::string_view bytes);
+
+    const std::string& Text() const { return out_; }
+    std::string Take() { return std::move(out_); }
+
+  private:
+    void BeforeValue();
+    void QuotedUtf8(std::string_view utf8);
+
+    std::string out_;
+    std::vector<bool> first_;  // per open container: no element written yet
+    bool afterKey_ = false;
+};
+
+// The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is invalid.
+size_t ValidUtf8Length(std::string_view bytes);
+
+}  // namespace scopra::cli

@@ -1,0 +1,89 @@
+// scopra-cli: the suite's readers, checks and reports from a terminal. A thin front over the
+// same libraries the viewer uses; each command is one line in the table below.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "options.h"
+#include "output.h"
+#include "util/version_info.h"
+
+namespace scopra::cli {
+namespace {
+
+constexpr Command kCommands[] = {
+    {"dump", "write each protocol as one JSON line", RunDump},
+    {"check", "test the checksum of each protocol", RunCheck},
+#if SCOPRA_CLI_WITH_QT
+// Commands that draw with Qt are listed here.
+#endif
+};
+
+void WriteOverview() {
+    std::string text =
+        "usage: scopra-cli COMMAND [options] ARGUMENTS...\n"
+        "       scopra-cli --version\n"
+        "       scopra-cli COMMAND --help\n"
+        "\n"
+        "commands:\n";
+    for (const Command& command : kCommands) {
+        std::string name(command.name);
+        name.resize(std::max<size_t>(name.size() + 2, 10), ' ');
+        text += "  " + name + std::string(command.summary) + "\n";
+    }
+    text +=
+        "\n"
+        "Exit codes: 0 success, 1 something the user must know (a changed checksum, an\n"
+        "unreadable file, ...), 2 usage error.\n";
+    WriteOut(text);
+}
+
+std::string OwnProgramPath() {
+    std::array<char, 4096> buffer{};
+    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
+}
+
+int Run(std::span<const std::string_view> args) {
+    if (args.empty())
+        throw UsageError("missing command (see scopra-cli --help)");
+    std::string_view first = args.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        WriteOverview();
+        return FlushOut() ? kExitOk : kExitAttention;
+    }
+    if (first == "--version") {
+        WriteOut(VersionTextOf(OwnProgramPath()) + "\n");
+        return FlushOut() ? kExitOk : kExitAttention;
+    }
+    for (const Command& command : kCommands) {
+        if (command.name == first)
+            return command.run(args.subspan(1));
+    }
+    if (first.starts_with("-"))
+        throw UsageError("unknown option " + std::string(first) + " (see scopra-cli --help)");
+    throw UsageError("unknown command " + std::string(first) + " (see scopra-cli --help)");
+}
+
+}  // namespace
+}  // namespace scopra::cli
+
+int main(int argc, char** argv) {
+    using namespace scopra::cli;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    try {
+        return Run(args);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "scopra-cli: %s\n", error.what());
+        return kExitUsage;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "scopra-cli: %s\n", error.what());
+        return kExitAttention;
+    }
+}

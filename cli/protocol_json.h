@@ -1,0 +1,13 @@
+// A MeasurementProtocol as one JSON object: the record's own field names, in its order.
+#pragma once
+
+#include <string>
+
+#include "protocol/measurement_protocol.h"
+
+namespace scopra::cli {
+
+// One line of `scopra-cli dump` (without the line end).
+std::string ProtocolJson(const MeasurementProtocol& protocol);
+
+}  // namespace scopra::cli
