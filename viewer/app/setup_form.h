@@ -114,6 +114,7 @@ private:
     QPushButton* ButtonHelp = nullptr;
 
     int compare_ = 0;  // DATA Compare: kept, never edited
+    QPixmap logo_;     // the logo picture as loaded (the preview shows it scaled)
 };
 
 }  // namespace scopra

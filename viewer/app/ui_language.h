@@ -24,12 +24,18 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <string_view>
+
+#include "util/translate.h"
 
 namespace scopra {
 
-// Translate of a German UTF-8 text, as a QString.
-QString TranslateQ(std::string_view german);
+// Translate of a German UTF-8 text, as a QString. (Header-only, so every window library can
+// use it without linking the application frame.)
+inline QString TranslateQ(std::string_view german) {
+    return QString::fromStdString(Translate(german));
+}
 // Translate of a German format string, then filled in with QString::arg: the format keeps
 // its placeholders %1, %2 ... in every language.
 template <typename... Args>

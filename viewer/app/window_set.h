@@ -24,7 +24,8 @@ public:
     // The one set of the running program; null when none exists (tests build windows alone).
     static WindowSet* Instance();
 
-    // Creates every window of the program in the fixed order.
+    // Creates every window of the program in the fixed order, then connects them
+    // (window_order.cpp, part of the program itself).
     void CreateAll();
     // Destroys the windows, last created first (each saves its position).
     void DestroyAll();

@@ -23,14 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "selection/folder_tree_listing.h"
 #include "selection/folder_tree_mounts.h"
 
 class QFileSystemWatcher;
 class QTimer;
 
 namespace scopra {
-
-class FolderListingJob;
 
 enum TFolderOption : unsigned {
     foNetworkNeighborhood = 1u << 0,
@@ -131,10 +130,11 @@ private:
     void StartListing(QTreeWidgetItem* node);
     bool ListNow(QTreeWidgetItem* node);  // synchronous with the time limit
     void PollPending();
-    void MergeChildren(QTreeWidgetItem* node, const std::vector<struct FolderEntry>& entries);
+    void MergeChildren(QTreeWidgetItem* node, const std::vector<SubfolderEntry>& entries);
     void FinishListing(QTreeWidgetItem* node, bool ok);
     void SortChildren(QTreeWidgetItem* node);
     void SetPlaceholder(QTreeWidgetItem* node, bool loading);
+    void ResetLoading(QTreeWidgetItem* node);
 
     void RefreshMounts(bool force);
     void FillComputer();

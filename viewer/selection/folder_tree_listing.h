@@ -13,19 +13,21 @@
 
 namespace scopra {
 
-struct FolderEntry {
+struct SubfolderEntry {
     std::string name;            // the name inside the folder
     bool hasSubfolders = true;   // false only when it was seen to have none
     bool isLink = false;         // a symbolic link to a folder
-    bool operator==(const FolderEntry&) const = default;
+    bool operator==(const SubfolderEntry&) const = default;
 };
 
 // The subfolders of `path` (hidden ones included, "." and ".." left out) in directory order;
 // no value when the folder cannot be listed. Runs on the calling thread.
-std::optional<std::vector<FolderEntry>> ListSubfolders(const std::string& path);
+std::optional<std::vector<SubfolderEntry>> ListSubfolders(const std::string& path);
 
 // True when `path` names an existing folder (following links).
 bool FolderExists(const std::string& path);
+// FolderExists on a worker thread; no value when the answer did not come within `timeout`.
+std::optional<bool> FolderExistsWithin(const std::string& path, std::chrono::milliseconds timeout);
 
 class FolderListingJob {
 public:
@@ -36,18 +38,18 @@ public:
     bool WaitFor(std::chrono::milliseconds timeout);
     bool Done();
     // The result once done: the entries, or no value when the folder could not be listed.
-    std::optional<std::vector<FolderEntry>> Result();
+    std::optional<std::vector<SubfolderEntry>> Result();
     const std::string& Path() const { return path_; }
 
 private:
     explicit FolderListingJob(std::string path) : path_(std::move(path)) {}
-    void Finish(std::optional<std::vector<FolderEntry>> result);
+    void Finish(std::optional<std::vector<SubfolderEntry>> result);
 
     std::string path_;
     std::mutex mutex_;
     std::condition_variable cv_;
     bool done_ = false;
-    std::optional<std::vector<FolderEntry>> result_;
+    std::optional<std::vector<SubfolderEntry>> result_;
 };
 
 }  // namespace scopra

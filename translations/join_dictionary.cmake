@@ -1,0 +1,13 @@
+# cmake -DOUT=file -DSOURCES=a.tsv|b.tsv -P join_dictionary.cmake
+string(REPLACE "|" ";" sources "${SOURCES}")
+set(content "# Scopra dictionary: German, English, French, Spanish, Italian, Portuguese, Czech\n")
+foreach(source IN LISTS sources)
+    file(READ "${source}" text)
+    get_filename_component(name "${source}" NAME)
+    string(APPEND content "# ${name}\n${text}")
+    if(NOT text MATCHES "\n$")
+        string(APPEND content "\n")
+    endif()
+endforeach()
+file(WRITE "${OUT}.tmp" "${content}")
+file(RENAME "${OUT}.tmp" "${OUT}")

@@ -1,0 +1,111 @@
+#include "selection/folder_select_form.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/ui_language.h"
+#include "selection/folder_tree.h"
+
+namespace scopra {
+
+TFolderSelectForm::TFolderSelectForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TFolderSelectForm"));
+    setMinimumSize(473, 407);
+    setSizeGripEnabled(false);
+
+    CaptionLabel = new QLabel(this);
+    CaptionLabel->setObjectName(QStringLiteral("CaptionLabel"));
+    CaptionLabel->setWordWrap(true);
+    FolderTree1 = new TFolderTree(this);
+    FolderTree1->setObjectName(QStringLiteral("FolderTree1"));
+    FolderTree1->SetFolderOptions(foNetworkNeighborhood);
+    ButtonOK = new QPushButton(this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonOK->setDefault(true);
+    ButtonCancel = new QPushButton(this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(true);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    auto* content = new QVBoxLayout();
+    content->setContentsMargins(8, 8, 8, 0);
+    content->addWidget(CaptionLabel);
+    content->addWidget(FolderTree1, 1);
+    content->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(content, 1);
+    layout->addWidget(StatusBar1);
+
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FolderTree1, &TFolderTree::Change, this, [this] { FolderTree1Change(); });
+    setTabOrder(FolderTree1, ButtonOK);
+    setTabOrder(ButtonOK, ButtonCancel);
+    RetranslateUi();
+}
+
+TFolderSelectForm::~TFolderSelectForm() = default;
+
+void TFolderSelectForm::RetranslateUi() {
+    setWindowTitle(TranslateQ("Ordner auswählen"));
+    ButtonOK->setText(TranslateQ("OK"));
+    ButtonCancel->setText(TranslateQ("Abbrechen"));
+}
+
+void TFolderSelectForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    QDialog::changeEvent(event);
+}
+
+bool TFolderSelectForm::SelectFolder(const QString& prompt, QString* folder,
+                                     const QString& initialFolder) {
+    chosen_.clear();
+    initialFolder_ = initialFolder;
+    ButtonOK->setEnabled(false);
+    CaptionLabel->setText(prompt);
+    bool ok = exec() == QDialog::Accepted && !chosen_.isEmpty();
+    if (ok && folder != nullptr) {
+        *folder = chosen_;
+    }
+    return ok;
+}
+
+void TFolderSelectForm::showEvent(QShowEvent* event) {
+    // The tree is built anew for every showing, so it shows the folders as they are now.
+    FolderTree1->SetActive(true);
+    FolderTree1->setFocus();
+    if (!initialFolder_.isEmpty()) {
+        FolderTree1->SelectPath(initialFolder_);
+    }
+    FolderTree1Change();
+    QDialog::showEvent(event);
+}
+
+void TFolderSelectForm::hideEvent(QHideEvent* event) {
+    FolderTree1->SetActive(false);
+    QDialog::hideEvent(event);
+}
+
+void TFolderSelectForm::FolderTree1Change() {
+    QTreeWidgetItem* node = FolderTree1->currentItem();
+    TFolderKind kind = FolderTree1->NodeKind(node);
+    bool selectable = kind == fkFolder || kind == fkDesktop;
+    ButtonOK->setEnabled(selectable);
+    chosen_ = selectable ? FolderTree1->PathOf(node) : QString();
+    StatusBar1->showMessage(chosen_);
+}
+
+}  // namespace scopra
