@@ -465,12 +465,12 @@ TEST_F(ChartDataTest, ZoomRectangleFollowsALeftDragAndCrosshairSpansThePlot) {
     data.ChartMouseMove({}, 250, 200);
     RecordingCanvas dragging;
     data.ChartAfterDraw(dragging);
-    EXPECT_TRUE(dragging.Has("pen " + std::to_string(kColorWhite) + " 1"));
+    EXPECT_TRUE(dragging.Has("pen " + std::to_string(kChartWhite) + " 1"));
     EXPECT_TRUE(dragging.Has("line 250,200"));
     data.ChartMouseUp(MouseButton::Left, {}, 250, 200);
     RecordingCanvas after;
     data.ChartAfterDraw(after);
-    EXPECT_FALSE(after.Has("pen " + std::to_string(kColorWhite) + " 1"));
+    EXPECT_FALSE(after.Has("pen " + std::to_string(kChartWhite) + " 1"));
 
     chart.bottom = {0, 600};
     chart.left = {0, 400};
@@ -478,7 +478,7 @@ TEST_F(ChartDataTest, ZoomRectangleFollowsALeftDragAndCrosshairSpansThePlot) {
     data.SetCrosshairVisible(true);
     RecordingCanvas cross;
     data.ChartAfterDraw(cross);
-    EXPECT_TRUE(cross.Has("pen " + std::to_string(kColorBlue) + " 1"));
+    EXPECT_TRUE(cross.Has("pen " + std::to_string(kChartBlue) + " 1"));
     EXPECT_TRUE(cross.Has("move 100,390"));
     EXPECT_TRUE(cross.Has("line 700,390"));
     EXPECT_TRUE(cross.Has("move 150,50"));

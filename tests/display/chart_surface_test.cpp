@@ -146,7 +146,7 @@ TEST_F(ChartSurfaceTest, ReducedDrawingLooksLikeDrawingAllPoints) {
         s.SetBottomAxis(0, 20000);
         s.SetLeftAxis(-1.2, 1.2);
         const int c = s.AddCurve(kind, allPoints);
-        s.SetCurveColor(c, kColorRed);
+        s.SetCurveColor(c, kChartRed);
         for (int i = 0; i < 20000; ++i) {
             s.AddCurvePoint(c, i, std::sin(i * 0.01) + 0.3 * std::sin(i * 0.77));
         }

@@ -20,7 +20,7 @@ CurveColors SchemeCurveColors(int scheme) {
         case 2:
             return {0xA0A0A0, 0xD0D0D0};
         default:
-            return {kColorBlack, kColorBlack};
+            return {kChartBlack, kChartBlack};
     }
 }
 

@@ -7,8 +7,8 @@
 namespace scopra {
 
 struct CurveColors {
-    ChartColor good = kColorGreen;
-    ChartColor bad = kColorRed;
+    ChartColor good = kChartGreen;
+    ChartColor bad = kChartRed;
 };
 
 void SetSettingsCurveColors(CurveColors colors);

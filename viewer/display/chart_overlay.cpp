@@ -88,13 +88,13 @@ void TChartData::DrawWindow(ChartCanvas& canvas, int number, const ChartWindow& 
             }
             break;
     }
-    const ChartColor color = number == activeWindow_ ? chart_.HighlightColor() : kColorBlack;
+    const ChartColor color = number == activeWindow_ ? chart_.HighlightColor() : kChartBlack;
     canvas.SetFont("Small Fonts", 6, true, color);
     canvas.TextOut(xb + 8, yt, IntText(number));
 }
 
 void TChartData::DrawSwitchPoints(ChartCanvas& canvas) const {
-    canvas.SetPen(kColorBlack, 1);
+    canvas.SetPen(kChartBlack, 1);
     for (const ChartSwitchPoint& p : switchPoints_) {
         if (p.kind != 1 && p.kind != 2) {
             continue;
@@ -118,13 +118,13 @@ void TChartData::ChartAfterDraw(ChartCanvas& canvas) {
         if (w.style <= 0) {
             continue;
         }
-        const ChartColor color = n == activeWindow_ ? chart_.HighlightColor() : kColorBlack;
+        const ChartColor color = n == activeWindow_ ? chart_.HighlightColor() : kChartBlack;
         canvas.SetPen(color, 1);
         DrawWindow(canvas, n, w, plot);
     }
     DrawSwitchPoints(canvas);
     if (tool_ == ChartTool::Zoom && dragging_ && pressShift_.left) {
-        canvas.SetPen(kColorWhite, 1);
+        canvas.SetPen(kChartWhite, 1);
         canvas.MoveTo(pressPixel_.x, pressPixel_.y);
         canvas.LineTo(currentPixel_.x, pressPixel_.y);
         canvas.LineTo(currentPixel_.x, currentPixel_.y);
@@ -134,7 +134,7 @@ void TChartData::ChartAfterDraw(ChartCanvas& canvas) {
     if (crosshair_) {
         const int x = ToPixel(chart_.XToPixel(reference_.x));
         const int y = ToPixel(chart_.YToPixel(reference_.y));
-        canvas.SetPen(kColorBlue, 1);
+        canvas.SetPen(kChartBlue, 1);
         canvas.MoveTo(plot.left, y);
         canvas.LineTo(plot.right, y);
         canvas.MoveTo(x, plot.top);

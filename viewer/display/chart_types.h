@@ -8,11 +8,11 @@ namespace scopra {
 // Colours as the protocol tools and settings store them: 0x00BBGGRR (red in the low byte).
 using ChartColor = uint32_t;
 
-constexpr ChartColor kColorBlack = 0x000000;
-constexpr ChartColor kColorWhite = 0xFFFFFF;
-constexpr ChartColor kColorBlue = 0xFF0000;
-constexpr ChartColor kColorGreen = 0x008000;
-constexpr ChartColor kColorRed = 0x0000FF;
+constexpr ChartColor kChartBlack = 0x000000;
+constexpr ChartColor kChartWhite = 0xFFFFFF;
+constexpr ChartColor kChartBlue = 0xFF0000;
+constexpr ChartColor kChartGreen = 0x008000;
+constexpr ChartColor kChartRed = 0x0000FF;
 
 constexpr int ColorRed(ChartColor c) {
     return static_cast<int>(c & 0xFF);

@@ -30,8 +30,8 @@ class PainterCanvas : public ChartCanvas {
   private:
     QPainter& painter_;
     QPoint position_;
-    ChartColor penColor_ = kColorBlack;
-    ChartColor fontColor_ = kColorBlack;
+    ChartColor penColor_ = kChartBlack;
+    ChartColor fontColor_ = kChartBlack;
 };
 
 }  // namespace scopra
