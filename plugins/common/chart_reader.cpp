@@ -1,0 +1,202 @@
+#include "plugins/common/chart_reader.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/curve_encoding.h"
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace scopra::plugin {
+namespace {
+
+constexpr std::string_view kChart = "CHART";
+// Enough for every real curve; a hostile count must not reserve gigabytes up front.
+constexpr size_t kReserveLimit = 1 << 16;
+
+struct Scaling {
+    double aX = 0, aY = 0, bX = 0, bY = 0, cX = 0, cY = 0;
+
+    ChartPoint Scale(int32_t x, int32_t y) const {
+        return ChartPoint{(x + aX) * bX - cX, (y + aY) * bY - cY};
+    }
+};
+
+Scaling ReadScaling(PluginTokenBuffer& tokens) {
+    Scaling s;
+    s.aX = tokens.NextReal();
+    s.aY = tokens.NextReal();
+    s.bX = tokens.NextReal();
+    s.bY = tokens.NextReal();
+    s.cX = tokens.NextReal();
+    s.cY = tokens.NextReal();
+    return s;
+}
+
+// A digit group as the plug-ins decode it: three digits are a 16-bit value, two a 12-bit
+// value, and a group the row end cuts to one digit or none is 0.
+int32_t DecodePluginGroup(std::string_view group) {
+    if (group.size() >= 3)
+        return static_cast<int16_t>(static_cast<uint16_t>(DecodeDigits(group.substr(0, 3))));
+    if (group.size() == 2)
+        return SignExtend(DecodeDigits(group), 11);
+    return 0;
+}
+
+size_t DecodeDigitRow(std::string_view row, size_t xDigits, size_t yDigits,
+                      RawPair (&out)[kPairsPerRow]) {
+    size_t count = 0;
+    while (!row.empty() && count < kPairsPerRow) {
+        std::string_view xGroup = row.substr(0, std::min(xDigits, row.size()));
+        row.remove_prefix(xGroup.size());
+        std::string_view yGroup = row.substr(0, std::min(yDigits, row.size()));
+        row.remove_prefix(yGroup.size());
+        out[count++] = RawPair{DecodePluginGroup(xGroup), DecodePluginGroup(yGroup)};
+    }
+    return count;
+}
+
+// A hexadecimal token (util ParseHex), its low 16 bits as a signed value.
+int32_t Hex16(const std::string& token) {
+    return static_cast<int16_t>(static_cast<uint16_t>(ParseHex(token) & 0xFFFF));
+}
+
+size_t DecodeHexRow(std::string_view row, PluginTokenBuffer& tokens, RawPair (&out)[kPairsPerRow]) {
+    tokens.SetTokenText(row);
+    size_t count = 0;
+    while (count < kPairsPerRow) {
+        std::string x = tokens.NextToken();
+        if (x.empty())
+            break;
+        std::string y = tokens.NextToken();
+        if (y.empty())
+            break;
+        out[count++] = RawPair{Hex16(x), Hex16(y)};
+    }
+    return count;
+}
+
+std::string RowKey(int64_t n) {
+    return "Row" + std::to_string(n);
+}
+
+void ReadGeneral(const ProtocolIni& protocol, PluginTokenBuffer& tokens, ChartDataRec& rec) {
+    tokens.SetTokenText(protocol.ReadView(kChart, "Param", ""));
+    const Scaling scaling = ReadScaling(tokens);
+    rec.samples = tokens.NextInteger();
+    int32_t encoding = 1;
+    if (!tokens.NextToken().empty()) {
+        tokens.NextInteger();
+        tokens.NextInteger();
+        encoding = tokens.NextInteger();
+    }
+    if (encoding < 1 || encoding > 4)
+        return;  // the plug-ins know no other encoding: the curve stays empty
+
+    const ProtocolIni::Section* chart = protocol.FindSection(kChart);
+    // No more rows than lines and no more points than 20 a row.
+    rec.points.reserve(std::min<size_t>(chart->lines.size() * kPairsPerRow, kReserveLimit));
+    RawPair pairs[kPairsPerRow];
+    for (int64_t r = 1;; ++r) {
+        std::optional<std::string_view> row = protocol.FindValue(kChart, RowKey(r));
+        if (!row)
+            break;
+        size_t count = DecodePluginRow(*row, encoding, tokens, pairs);
+        if (count == 0)
+            break;
+        for (size_t i = 0; i < count; ++i)
+            rec.points.push_back(scaling.Scale(pairs[i].x, pairs[i].y));
+    }
+}
+
+// The row number of a key "Row<n>" (letters in any case, n written without leading zeros),
+// or 0 when the name is no such key.
+int64_t RowNumber(std::string_view name) {
+    if (name.size() < 4 || name.size() > 13 || !EqualsNoCase(name.substr(0, 3), "Row") ||
+        name[3] == '0')
+        return 0;
+    int64_t n = 0;
+    for (char c : name.substr(3)) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+void ReadSampleLimited(const ProtocolIni& protocol, PluginTokenBuffer& tokens, ChartDataRec& rec) {
+    tokens.SetTokenText(protocol.ReadView(kChart, "Param", ""));
+    const Scaling scaling = ReadScaling(tokens);
+    rec.samples = tokens.NextInteger();
+    if (rec.samples <= 0)
+        return;
+    // Rows 1 to samples / 10 + 1 are read; a missing row gives nothing and reading goes on.
+    // Walking the rows that exist, in number order, gives the same points without probing
+    // numbers that the file does not hold.
+    const int64_t lastRow = rec.samples / 10 + 1;
+    std::vector<std::pair<int64_t, std::string_view>> rows;
+    for (const ProtocolIni::Line& line : protocol.FindSection(kChart)->lines) {
+        int64_t n = line.hasEquals ? RowNumber(line.name) : 0;
+        if (n >= 1 && n <= lastRow)
+            rows.emplace_back(n, line.value);
+    }
+    // The first line of a key counts.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               rows.end());
+
+    const auto wanted = static_cast<size_t>(rec.samples);
+    rec.points.reserve(std::min<size_t>(wanted, kReserveLimit));
+    for (const auto& [number, value] : rows) {
+        tokens.SetTokenText(value);
+        for (;;) {
+            if (rec.points.size() >= wanted)
+                return;  // the remaining tokens would only be read and ignored
+            std::string x = tokens.NextToken();
+            if (x.empty())
+                break;
+            std::string y = tokens.NextToken();
+            rec.points.push_back(scaling.Scale(Hex16(x), Hex16(y)));
+            if (y.empty())
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+size_t DecodePluginRow(std::string_view row, int32_t encoding, PluginTokenBuffer& tokens,
+                       RawPair (&out)[kPairsPerRow]) {
+    switch (encoding) {
+        case 1:
+            return DecodeHexRow(row, tokens, out);
+        case 2:
+            return DecodeDigitRow(row, 2, 2, out);
+        case 3:
+            return DecodeDigitRow(row, 3, 2, out);
+        case 4:
+            return DecodeDigitRow(row, 3, 3, out);
+        default:
+            return 0;
+    }
+}
+
+bool ReadChart(const ProtocolIni& protocol, PluginTokenBuffer& tokens, ChartDataRec& rec,
+               ChartMode mode) {
+    if (!protocol.SectionExists(kChart))
+        return false;
+    ChartDataRec read;
+    if (mode == ChartMode::General) {
+        ReadGeneral(protocol, tokens, read);
+    } else {
+        ReadSampleLimited(protocol, tokens, read);
+    }
+    rec = std::move(read);
+    return true;
+}
+
+}  // namespace scopra::plugin

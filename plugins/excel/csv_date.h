@@ -1,0 +1,28 @@
+// The protocol time as the CSV export writes it: the date in the user's short date format, a
+// blank and the time in the user's long time format, the time left out at exactly midnight.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <locale.h>
+
+namespace scopra::excel {
+
+// The user's date and time formats (from LC_ALL, LC_TIME or LANG), taken without changing the
+// locale of the process that loaded the library.
+class UserTimeFormat {
+  public:
+    UserTimeFormat();
+    ~UserTimeFormat();
+    UserTimeFormat(const UserTimeFormat&) = delete;
+    UserTimeFormat& operator=(const UserTimeFormat&) = delete;
+
+    // `seconds` since 1 January 1980 00:00, local wall-clock time.
+    std::string DateTimeText(int32_t seconds) const;
+
+  private:
+    locale_t locale_ = nullptr;
+};
+
+}  // namespace scopra::excel

@@ -1,0 +1,57 @@
+// The Excel plug-in library: exports TarvexExport only and carries no marker, so the host
+// accepts it as a library under the extension ".dcp" (capability flags 1).
+#include <memory>
+
+#include "plugins/common/export_tools.h"
+#include "plugins/common/library_identity.h"
+#include "plugins/common/plugin_contract.h"
+#include "plugins/excel/csv_export.h"
+
+namespace scopra::excel {
+namespace {
+
+// Everything the library keeps between its loading and its unloading.
+struct ExcelModule {
+    plugin::LibraryIdentity identity;
+    ExcelSettings settings;
+    UserTimeFormat timeFormat;
+    plugin::ExportTools tools;
+};
+
+std::unique_ptr<ExcelModule>& Module() {
+    static std::unique_ptr<ExcelModule> module;
+    return module;
+}
+
+// The settings are read once, while the library is being loaded.
+__attribute__((constructor)) void LoadExcelModule() {
+    try {
+        auto module = std::make_unique<ExcelModule>();
+        module->identity = plugin::IdentifyModule(reinterpret_cast<const void*>(&LoadExcelModule));
+        ProtocolIni ini;
+        ini.LoadFile(module->identity.SettingsPath());
+        module->settings = ReadExcelSettings(ini);
+        Module() = std::move(module);
+    } catch (...) {
+        // Without memory for its settings the library exports nothing.
+    }
+}
+
+__attribute__((destructor)) void UnloadExcelModule() {
+    Module().reset();
+}
+
+}  // namespace
+}  // namespace scopra::excel
+
+void TarvexExport(const char* protocolPath) {
+    auto& module = scopra::excel::Module();
+    if (!module || protocolPath == nullptr)
+        return;
+    try {
+        scopra::excel::ExportCsv(module->tools, protocolPath, module->settings, module->timeFormat);
+    } catch (...) {
+        // A plug-in reports nothing; the host carries on with the next protocol.
+        module->tools.CloseProtocol();
+    }
+}

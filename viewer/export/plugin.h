@@ -1,0 +1,72 @@
+// TPlugin: one export plug-in file chosen by the user. It knows what kind of plug-in the file
+// is and what it can do, shows its name and version, and passes protocols to it: a library is
+// loaded at the first call and called through its entry points; a program or script is
+// started as a new process for each call, with an argument list (never through a shell), and
+// not waited for. Destroying the object unloads a loaded library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "export/plugin_classification.h"
+#include "plugins/common/plugin_contract.h"
+
+namespace scopra {
+
+class TPlugin {
+  public:
+    // Classifies the file; never fails (a file that is no plug-in gives kind None, flags 0).
+    explicit TPlugin(std::string path);
+    ~TPlugin();
+    TPlugin(const TPlugin&) = delete;
+    TPlugin& operator=(const TPlugin&) = delete;
+
+    PluginKind Kind() const { return kind_; }
+    uint16_t Flags() const { return flags_; }
+    bool CanExport() const { return (flags_ & kCanExport) != 0; }
+    bool HasSetup() const { return (flags_ & kHasSetup) != 0; }
+    bool ChangesProtocols() const { return (flags_ & kChangesProtocols) != 0; }
+    bool AcceptsOutputDirectory() const { return (flags_ & kAcceptsOutputDirectory) != 0; }
+
+    // The path as given (used to reach the file) and in upper case (as shown).
+    const std::string& Path() const { return path_; }
+    const std::string& UpperPath() const { return upperPath_; }
+    // The file name without folder, in upper case: EXCEL.DCP.
+    std::string PluginFileName() const;
+    // The file version as a.b.c.d; empty for a file without version information.
+    std::string PluginVersion() const;
+
+    // Loads the library (kind Library only) and looks up the three entry points; an entry
+    // point the library does not export stays absent. Returns whether it is loaded.
+    bool LoadPlugin();
+    void UnloadPlugin();
+    bool IsLoaded() const { return library_ != nullptr; }
+    bool HasExportEntry() const { return export_ != nullptr; }
+    bool HasExportExEntry() const { return exportEx_ != nullptr; }
+    bool HasSetupEntry() const { return setup_ != nullptr; }
+
+    // True when something was started or called. A library's setup entry is called; a
+    // program or script is started with the argument "/s".
+    bool RunSetup();
+    // True when something was started or called; false (and nothing happens) when the
+    // protocol does not exist. A library is called through TarvexExportEx when it exports it
+    // (the output directory as null pointer when empty), else through TarvexExport; programs
+    // and scripts are started with the protocol path as their one argument.
+    bool ExportProtocol(const std::string& protocolPath, const std::string& outputDirectory);
+
+  private:
+    // Starts the program or script with `argument`.
+    bool Start(const std::string& argument) const;
+
+    std::string path_;
+    std::string upperPath_;
+    PluginKind kind_ = PluginKind::None;
+    uint16_t flags_ = 0;
+    void* library_ = nullptr;
+    TarvexSetupFunction setup_ = nullptr;
+    TarvexExportFunction export_ = nullptr;
+    TarvexExportExFunction exportEx_ = nullptr;
+};
+
+}  // namespace scopra
