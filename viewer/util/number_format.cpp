@@ -82,14 +82,18 @@ std::string FormatValue(int decimals, std::string_view unit, double x) {
     return text;
 }
 
-std::string FormatByAxis(std::string_view unit, AxisClass axisClass, double x) {
+int DecimalsByAxis(AxisClass axisClass) {
     const NumberFormatState& state = State();
     int decimals = state.fixedPrecision;
     if (axisClass == AxisClass::X && state.autoDecimalsX >= 0)
         decimals = state.autoDecimalsX;
     if (axisClass == AxisClass::Y && state.autoDecimalsY >= 0)
         decimals = state.autoDecimalsY;
-    return FormatValue(decimals, unit, x);
+    return decimals;
+}
+
+std::string FormatByAxis(std::string_view unit, AxisClass axisClass, double x) {
+    return FormatValue(DecimalsByAxis(axisClass), unit, x);
 }
 
 double ParseDisplayedValue(std::string_view text) {

@@ -28,6 +28,9 @@ void ResetAutoDecimals();
 int AutoDecimals(int totalDigits, double from, double to);
 
 std::string FormatValue(int decimals, std::string_view unit, double x);
+// The decimals FormatByAxis uses for an axis class: the automatic decimals of X or Y when in
+// force, else FixedPrecision.
+int DecimalsByAxis(AxisClass axisClass);
 std::string FormatByAxis(std::string_view unit, AxisClass axisClass, double x);
 double ParseDisplayedValue(std::string_view text);
 
