@@ -20,6 +20,7 @@ namespace {
 constexpr Command kCommands[] = {
     {"dump", "write each protocol as one JSON line", RunDump},
     {"check", "test the checksum of each protocol", RunCheck},
+    {"search", "find protocols in an archive as the open dialog does", RunSearch},
 #if SCOPRA_CLI_WITH_QT
 // Commands that draw with Qt are listed here.
 #endif

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "selection/calendar_day.h"
+#include "util/translate.h"
 
 namespace scopra {
 
@@ -24,8 +25,9 @@ enum class DateRange {
 
 // The German entries of the drop-down list, in the order of DateRange.
 constexpr std::array<std::string_view, 9> kDateRangeTexts = {
-    "gestern",      "heute",        "letzte Woche", "diese Woche",      "letzten Monat",
-    "diesen Monat", "letztes Jahr", "dieses Jahr",  "beliebiges Datum",
+    GermanText("gestern"),      GermanText("heute"),         GermanText("letzte Woche"),
+    GermanText("diese Woche"),  GermanText("letzten Monat"), GermanText("diesen Monat"),
+    GermanText("letztes Jahr"), GermanText("dieses Jahr"),   GermanText("beliebiges Datum"),
 };
 
 // The two pickers "Von" and "Bis": enabled together, each with a date and a check box.

@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "selection/date_presets.h"
+#include "util/translate.h"
 
 namespace scopra {
 
 // In the order of the drop-down list "Ergebnis".
 enum class ResultFilter { OnlyIo, OnlyNio, IoAndNio, PluginNio };
 
-constexpr std::array<std::string_view, 4> kResultFilterTexts = {"Nur IO", "Nur NIO", "IO + NIO",
-                                                                "Plug-In NIO"};
+constexpr std::array<std::string_view, 4> kResultFilterTexts = {
+    GermanText("Nur IO"), GermanText("Nur NIO"), GermanText("IO + NIO"), GermanText("Plug-In NIO")};
 
 // BASIC Result is a bit set: 0 is IO, any other value NIO, bit 1 a plug-in's NIO.
 bool PassesResultFilter(int32_t result, ResultFilter filter);

@@ -1,0 +1,121 @@
+// scopra-cli search, run as the built program on a hand-made archive.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "archive_fixture.h"
+#include "run_cli.h"
+#include "util/dates.h"
+
+namespace scopra {
+namespace {
+
+using test::CliResult;
+using test::RunCli;
+
+int32_t At(int year, int month, int day, int hour) {
+    DateRecord record;
+    record.year = static_cast<int16_t>(year);
+    record.month = static_cast<int16_t>(month);
+    record.day = static_cast<int16_t>(day);
+    record.hour = static_cast<int16_t>(hour);
+    return DateRecordToSeconds(record);
+}
+
+class CliSearchTest : public testing::ArchiveFixture {
+  protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        WriteProtocol("2024/0316/Welle/A1~002.txt", At(2024, 3, 16, 8), 2,
+                      "Caption=Pr\xFC"
+                      "fplatz\tS\xFC"
+                      "d\r\nRemark=Serie\r\n");
+        WriteProtocol("2024/0315/Welle/A1~001.txt", At(2024, 3, 15, 9), 0);
+        WriteProtocol("2024/0317/Lager/B~1.txt", At(2024, 3, 17, 10), 1);
+        WriteProtocol("2024/0317/Lager/B~2.txt", 0, 0);
+    }
+};
+
+TEST_F(CliSearchTest, PrintsMatchesByMeasuringTime) {
+    CliResult all = RunCli({"search", "--data", Root()});
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(all.out, Root() + "2024/0315/Welle/A1~001.txt\n" + Root() +
+                           "2024/0316/Welle/A1~002.txt\n" + Root() + "2024/0317/Lager/B~1.txt\n");
+    EXPECT_EQ(all.err, "");
+
+    CliResult tsv =
+        RunCli({"search", "--data", Root(), "--format", "tsv", "--result", "plugin-nio"});
+    EXPECT_EQ(tsv.out, Root() +
+                           "2024/0316/Welle/A1~002.txt\t2024/0316/Welle\t2024-03-16T08:00:00\tNIO\t"
+                           "Pr\xC3\xBC"
+                           "fplatz S\xC3\xBC"
+                           "d\tSerie\n");
+
+    CliResult json = RunCli({"search", "--data", Root(), "--format=json", "--component", "L*"});
+    EXPECT_EQ(json.out, "{\"path\":\"" + Root() +
+                            "2024/0317/Lager/B~1.txt\",\"folder\":\"2024/0317/Lager\","
+                            "\"date\":\"2024-03-17T10:00:00\",\"time\":" +
+                            std::to_string(At(2024, 3, 17, 10)) +
+                            ",\"result\":\"NIO\",\"resultCode\":1,\"station\":\"\","
+                            "\"remark\":\"\"}\n");
+}
+
+TEST_F(CliSearchTest, DateOptionsChooseTheDayFolders) {
+    struct Case {
+        std::vector<std::string> dates;
+        std::string names;
+    };
+    const Case cases[] = {
+        {{"--from", "2024-03-16"}, "A1~002.txt\n"},
+        {{"--to", "2024-03-17"}, "B~1.txt\n"},
+        {{"--from", "2024-03-17", "--to", "2024-03-16"}, "A1~002.txt\nB~1.txt\n"},
+        {{"--batch", "a1", "--number", "*1"}, "A1~001.txt\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"search", "--data", Root()};
+        args.insert(args.end(), c.dates.begin(), c.dates.end());
+        CliResult result = RunCli(args);
+        std::string names;
+        for (size_t start = 0; start < result.out.size();) {
+            size_t end = result.out.find('\n', start);
+            const std::string line = result.out.substr(start, end - start);
+            names += line.substr(line.rfind('/') + 1) + "\n";
+            start = end + 1;
+        }
+        EXPECT_EQ(names, c.names) << c.dates[0];
+    }
+}
+
+TEST_F(CliSearchTest, ReportsUsageErrorsAndUnreadableFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"search"}, "search needs --data DIR"},
+        {{"search", "--data", Root(), "--from", "2024-02-30"}, "--from needs a date"},
+        {{"search", "--data", Root(), "--result", "bad"}, "--result must be"},
+        {{"search", "--data", Root(), "--format", "xml"}, "--format must be"},
+        {{"search", "--data", Root(), "extra"}, "no arguments"},
+        {{"search", "--data", Root(), "--colour", "x"}, "--colour"},
+    };
+    for (const Case& c : cases) {
+        CliResult result = RunCli(c.args);
+        EXPECT_EQ(result.exitCode, 2) << c.error;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    }
+
+    CliResult missing = RunCli({"search", "--data", Root() + "absent"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("is not a folder"), std::string::npos);
+
+    std::filesystem::create_symlink(Root() + "nowhere", Root() + "2024/0317/Lager/B~3.txt");
+    CliResult broken = RunCli({"search", "--data", Root()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("cannot read " + Root() + "2024/0317/Lager/B~3.txt"),
+              std::string::npos);
+    EXPECT_NE(broken.out.find("B~1.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scopra
