@@ -1,6 +1,7 @@
 #include "archive_generator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,7 @@ TEST(ArchiveGenerator, AreaResultsAgreeWithTheStoredCurve) {
     ArchiveOptions options;
     options.count = 200;
     options.odd.areaJudged = 1;
+    options.odd.tinyCurves = true;
     int checked = 0;
     for (const ArchiveEntry& e : Generate(options)) {
         const ProtocolIni ini = ProtocolIni::FromBytes(e.protocol.text);

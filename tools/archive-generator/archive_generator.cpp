@@ -114,7 +114,7 @@ std::vector<PlannedProtocol> PlanArchive(const ArchiveOptions& options) {
             const auto s = static_cast<size_t>(running[r]);
             const StationProgram& program = catalog[s];
             StationState& st = state[s];
-            if (random.Chance(0.35))
+            if (random.Chance(0.6))
                 ++st.batch;
             const std::string batch = program.batchPrefix.empty()
                                           ? ""
@@ -186,6 +186,10 @@ bool WriteArchive(const ArchiveOptions& options, const std::string& directory,
             *error = message;
         return false;
     };
+    std::error_code made;
+    fs::create_directories(directory, made);
+    if (made)
+        return fail("cannot create " + directory + ": " + made.message());
     std::ofstream list;
     if (!manifest.empty()) {
         list.open(manifest, std::ios::binary | std::ios::trunc);

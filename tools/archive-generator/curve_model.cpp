@@ -1,6 +1,7 @@
 #include "curve_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -19,19 +20,39 @@ double Sigmoid(double z, double w) {
     return 1.0 / (1.0 + std::exp(-std::clamp(z / w, -60.0, 60.0)));
 }
 
+// Stick-slip ripple of a sliding fit: three waves of unrelated lengths, so that the pattern
+// does not repeat within a stroke. Values lie within about -1 to 1.
+struct Ripple {
+    std::array<double, 3> length{}, phase{}, weight{};
+
+    Ripple(double scale, RandomSource& random) {
+        length[0] = random.Real(0.3, 1.5) * scale;
+        length[1] = length[0] * random.Real(0.27, 0.45);
+        length[2] = length[0] * random.Real(1.7, 3.1);
+        weight = {0.55, random.Real(0.15, 0.3), random.Real(0.15, 0.3)};
+        for (double& p : phase)
+            p = random.Real(0, 2 * std::numbers::pi);
+    }
+    double operator()(double s) const {
+        double r = 0;
+        for (size_t k = 0; k < length.size(); ++k)
+            r += weight[k] * std::sin(2 * std::numbers::pi * s / length[k] + phase[k]);
+        return r;
+    }
+};
+
 // The force a press needs at travel s past the contact, without noise.
 struct PressFitForce {
     const CurveShape& shape;
     double elastic;  // stiffness of the rise
-    double rippleLength, ripplePhase;
+    Ripple ripple;
 
     double operator()(double s) const {
         const double w = std::max(shape.kneeSharpness, 1e-6);
         double f = elastic * SoftPlus(s, w * 0.3) -
                    (elastic - shape.plateauSlope) * SoftPlus(s - shape.kneeTravel, w);
         const double sliding = Sigmoid(s - shape.kneeTravel, w);
-        f += shape.kneeForce * shape.ripple * sliding *
-             std::sin(2 * std::numbers::pi * s / rippleLength + ripplePhase);
+        f += shape.kneeForce * shape.ripple * sliding * ripple(s);
         if (shape.endStop) {
             const double stop = shape.stroke - shape.contact - 0.04 * shape.stroke;
             f += 4 * elastic * SoftPlus(s - stop, w * 0.2);
@@ -76,26 +97,47 @@ double Position(double from, double to, int i, int count, double jitter, RandomS
     return x;
 }
 
+// Where the ram turns back: at the end of the stroke, or earlier when it runs onto the stop
+// and the force reaches the press's cut-off.
+double TurningPoint(const CurveShape& shape, const PressFitForce& force) {
+    const double end = shape.start + shape.stroke;
+    if (!shape.endStop)
+        return end;
+    const double from = shape.stroke - shape.contact - 0.04 * shape.stroke;
+    const double cutOff = force(from) + 1.5 * shape.kneeForce;
+    constexpr int kSteps = 400;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double s = from + (shape.stroke - shape.contact - from) * k / kSteps;
+        if (force(s) >= cutOff)
+            return shape.start + shape.contact + s;
+    }
+    return end;
+}
+
 GeneratedCurve PressFit(const CurveShape& shape, RandomSource& random) {
     GeneratedCurve curve;
     const int forward = ForwardCount(shape);
     const int back = std::max(shape.points, 4) - forward;
     const PressFitForce force{shape, shape.kneeForce / std::max(shape.kneeTravel, 1e-6),
-                              random.Real(0.3, 1.5) * std::max(shape.stroke / 20, 0.05),
-                              random.Real(0, 2 * std::numbers::pi)};
+                              Ripple(std::max(shape.stroke / 20, 1e-6), random)};
     const double sigma = shape.kneeForce * shape.noise;
     const double jitter = shape.stroke / forward * 0.15;
     curve.points.reserve(static_cast<size_t>(forward + back));
-    const double end = shape.start + shape.stroke;
+    const double end = TurningPoint(shape, force);
+    // While the part slides, the friction wanders a little besides the ripple.
+    double drift = 0;
+    const double driftKeep = std::pow(0.5, 1.0 / std::max(forward / 60.0, 1.0));
     for (int i = 0; i < forward; ++i) {
         const double x = Position(shape.start, end, i, forward, jitter, random);
-        curve.points.push_back(
-            {x, force(x - shape.start - shape.contact) + random.Normal(0, sigma)});
+        const double s = x - shape.start - shape.contact;
+        drift = driftKeep * drift + random.Normal(0, sigma * 0.5);
+        const double sliding = Sigmoid(s - shape.kneeTravel, std::max(shape.kneeSharpness, 1e-6));
+        curve.points.push_back({x, force(s) + sliding * drift + random.Normal(0, sigma)});
     }
     if (back > 0) {
         // Unloading is stiffer than loading; the force falls to nothing within a short way
         // and then stays near zero (a little pull from the part's grip).
-        const double top = force(shape.stroke - shape.contact);
+        const double top = force(end - shape.start - shape.contact);
         const double unloading = 1.6 * shape.kneeForce / std::max(shape.kneeTravel, 1e-6);
         const double home = shape.start + shape.contact * 0.5;
         const double pull = shape.kneeForce * random.Real(0.0, 0.015);

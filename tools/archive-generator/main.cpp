@@ -11,13 +11,16 @@
 
 namespace {
 
+// The plan of an archive is held in memory; a million protocols is far beyond any use.
+constexpr int kMaxCount = 1000000;
+
 constexpr char kUsage[] =
     "Usage: scopra-archive-gen --out DIR [options]\n"
     "Writes a sample archive of measurement protocols: DIR/yyyy/mmdd/Component/Batch~Number.txt\n"
     "\n"
     "  --out DIR          data directory to write into (created when missing; files of the\n"
     "                     same names are replaced, nothing else is removed)\n"
-    "  --count N          number of protocols (default 300)\n"
+    "  --count N          number of protocols, up to 1000000 (default 300)\n"
     "  --seed S           random seed; the same options and seed give the same files (default 1)\n"
     "  --years N          number of years the archive spans (default 3)\n"
     "  --last-day DATE    last day of the archive, YYYY-MM-DD or \"today\" (default 2025-06-27)\n"
@@ -97,8 +100,8 @@ int main(int argc, char** argv) {
                 manifest = *v;
             } else if (arg == "--count") {
                 const auto n = ParseNumber<int>(*v);
-                if (!n || *n < 0)
-                    return UsageError("--count needs a number of 0 or more");
+                if (!n || *n < 0 || *n > kMaxCount)
+                    return UsageError("--count needs a number from 0 to 1000000");
                 options.count = *n;
             } else if (arg == "--seed") {
                 const auto n = ParseNumber<uint64_t>(*v);

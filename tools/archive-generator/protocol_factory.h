@@ -25,7 +25,7 @@ struct OddCases {
     double defect = 0.07;        // a bad part: force, contact or stroke off
     double noSecurity = 0.02;    // software that writes no SECURITY section
     double editedByHand = 0.03;  // a value changed after the checksum was written
-    double areaJudged = 0.12;    // the curve-area plug-in ran on it (once or twice)
+    double areaJudged = 0.08;    // the curve-area plug-in ran on it (once or twice)
     double deviceError = 0.03;   // Errorcode with bits set (stations that write it)
     bool tinyCurves = false;     // 20 to 60 points instead of the station's count
 };
