@@ -141,12 +141,9 @@ std::vector<PlannedProtocol> PlanArchive(const ArchiveOptions& options) {
                 p.part.time = time;
                 p.part.batch = batch;
                 p.part.index = number;
-                p.part.user =
-                    std::string(kUsers[static_cast<size_t>(random.Int(0, kUsers.size() - 1))]);
-                if (random.Chance(0.05)) {
-                    p.part.remark = std::string(
-                        kRemarks[static_cast<size_t>(random.Int(0, kRemarks.size() - 1))]);
-                }
+                p.part.user = std::string(random.Pick<std::string_view>(kUsers));
+                if (random.Chance(0.05))
+                    p.part.remark = std::string(random.Pick<std::string_view>(kRemarks));
                 const std::string name =
                     (batch.empty() ? "" : batch + "~") + number + tail + ".txt";
                 p.relativePath = folder + '/' + program.component + '/' + name;
