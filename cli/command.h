@@ -25,5 +25,6 @@ struct Command {
 int RunDump(std::span<const std::string_view> args);
 int RunCheck(std::span<const std::string_view> args);
 int RunSearch(std::span<const std::string_view> args);
+int RunExport(std::span<const std::string_view> args);
 
 }  // namespace scopra::cli

@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"dump", "write each protocol as one JSON line", RunDump},
     {"check", "test the checksum of each protocol", RunCheck},
     {"search", "find protocols in an archive as the open dialog does", RunSearch},
+    {"export", "pass protocols to an export plug-in as the export dialog does", RunExport},
 #if SCOPRA_CLI_WITH_QT
 // Commands that draw with Qt are listed here.
 #endif
