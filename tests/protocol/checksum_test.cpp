@@ -19,6 +19,29 @@ TEST(Checksum, TestValue) {
     EXPECT_EQ(CheckProtocolChecksum(ini), ChecksumState::Equal);
 }
 
+// The register update one byte at a time, as the rule states it.
+uint32_t BytewiseCrc(uint32_t crc, std::string_view bytes) {
+    for (unsigned char b : bytes) {
+        uint32_t c = (crc ^ b) & 0xFFu;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        crc = c ^ (crc >> 8);
+    }
+    return crc;
+}
+
+TEST(Checksum, FastPathEqualsTheByteRule) {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += static_cast<char>(i * 37 + 11);
+    for (size_t offset : {0u, 1u, 3u, 7u}) {
+        for (size_t length = 0; length + offset <= text.size(); length += 13) {
+            std::string_view part = std::string_view(text).substr(offset, length);
+            EXPECT_EQ(Crc32NoInversion(0x1234u, part), BytewiseCrc(0x1234u, part)) << length;
+        }
+    }
+}
+
 TEST(Checksum, StatesAndCoveredBytes) {
     const std::string base =
         "[BASIC]\r\nResult=0\r\nTime=1\r\n[CHART]\r\nRow1=0 1\r\n"

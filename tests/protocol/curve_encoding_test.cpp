@@ -134,6 +134,8 @@ TEST(CurveEncoding, Assembly) {
     EXPECT_EQ(Curve("Param=0 0 1 1 0 0 99\nRow1=1 1\nRow2=9\nRow3=3 3\n").size(), 1u);
     // The first line of a key counts; row keys ignore letter case.
     EXPECT_EQ(Curve("Param=0 0 1 1 0 0 99\nrow1=1 1 2 2\nRow1=1 1\n").size(), 2u);
+    // "Row01" is another key than "Row1"; rows may stand in any order.
+    EXPECT_EQ(Curve("Param=0 0 1 1 0 0 99\nRow2=2 2\nRow01=5 5\nRow1=1 1\nX=1\n").size(), 2u);
     // No Param: nothing is taken.
     EXPECT_TRUE(Curve("Row1=1 1\n").empty());
     EXPECT_TRUE(Curve("Param=0 0 1 1 0 0 -3\nRow1=1 1\n").empty());

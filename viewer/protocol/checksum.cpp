@@ -5,25 +5,48 @@
 namespace scopra {
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeTable() {
-    std::array<uint32_t, 256> table{};
+// Slicing by eight: table k gives the CRC of a byte followed by k zero bytes, so eight bytes
+// are folded in with eight lookups that do not wait on each other. Table 0 is the usual one.
+using Tables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr Tables MakeTables() {
+    Tables tables{};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (size_t k = 1; k < tables.size(); ++k) {
+        for (size_t n = 0; n < 256; ++n)
+            tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFFu];
+    }
+    return tables;
 }
 
-constexpr std::array<uint32_t, 256> kTable = MakeTable();
-static_assert(kTable[1] == 0x77073096u && kTable[255] == 0x2D02EF8Du);
+constexpr Tables kTables = MakeTables();
+static_assert(kTables[0][1] == 0x77073096u && kTables[0][255] == 0x2D02EF8Du);
+
+uint32_t LoadLittleEndian32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
 
 }  // namespace
 
 uint32_t Crc32NoInversion(uint32_t crc, std::string_view bytes) {
-    for (char c : bytes)
-        crc = kTable[(crc ^ static_cast<unsigned char>(c)) & 0xFFu] ^ (crc >> 8);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t size = bytes.size();
+    for (; size >= 8; data += 8, size -= 8) {
+        uint32_t one = LoadLittleEndian32(data) ^ crc;
+        uint32_t two = LoadLittleEndian32(data + 4);
+        crc = kTables[7][one & 0xFFu] ^ kTables[6][(one >> 8) & 0xFFu] ^
+              kTables[5][(one >> 16) & 0xFFu] ^ kTables[4][one >> 24] ^ kTables[3][two & 0xFFu] ^
+              kTables[2][(two >> 8) & 0xFFu] ^ kTables[1][(two >> 16) & 0xFFu] ^
+              kTables[0][two >> 24];
+    }
+    for (; size > 0; ++data, --size)
+        crc = kTables[0][(crc ^ *data) & 0xFFu] ^ (crc >> 8);
     return crc;
 }
 

@@ -1,7 +1,6 @@
 #include "curve_encoding.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "util/numbers.h"
 #include "util/text.h"
@@ -25,6 +24,20 @@ constexpr std::array<int8_t, 256> MakeBase64Table() {
 
 constexpr std::array<int8_t, 256> kBase64 = MakeBase64Table();
 
+// The rules below in a form the compiler can inline into the row loops.
+inline uint32_t DigitsValue(std::string_view group) {
+    uint32_t value = 0;
+    for (size_t k = group.size(); k-- > 0;)
+        value = (value << 6) | static_cast<uint32_t>(kBase64[static_cast<unsigned char>(group[k])]);
+    return value;
+}
+
+inline int32_t SignExtended(uint32_t bits, int bit) {
+    if (bits & (1u << bit))
+        bits |= ~((1u << bit) - 1u);
+    return static_cast<int32_t>(bits);
+}
+
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -38,25 +51,19 @@ size_t HexDigitCount(std::string_view token) {
     return pos - begin;
 }
 
-// A token of a row as the token reader gives it: filler trimmed, and cut at the first "_"
-// (which stands for a blank, and a blank ends a hexadecimal number).
-std::string_view NumberPart(std::string_view raw) {
-    std::string_view token = TrimFillerView(raw);
-    return token.substr(0, token.find('_'));
-}
-
 size_t DecodeHexRow(std::string_view row, RawRow& out) {
     TokenReader reader(row);
     size_t count = 0;
     while (count < kRowCapacity) {
-        std::string_view xRaw = reader.NextRaw();
-        if (TrimFillerView(xRaw).empty())
+        // A "_" inside a token stands for a blank and so ends the number, as any character
+        // that is no hexadecimal digit does; trimming the filler is all that is left to do.
+        std::string_view xToken = TrimFillerView(reader.NextRaw());
+        if (xToken.empty())
             break;
-        std::string_view yRaw = reader.NextRaw();
-        if (TrimFillerView(yRaw).empty())
+        std::string_view yToken = TrimFillerView(reader.NextRaw());
+        if (yToken.empty())
             break;
-        std::string_view yToken = NumberPart(yRaw);
-        auto x = static_cast<int16_t>(static_cast<uint32_t>(ParseHex(NumberPart(xRaw))) & 0xFFFFu);
+        auto x = static_cast<int16_t>(static_cast<uint32_t>(ParseHex(xToken)) & 0xFFFFu);
         uint32_t yBits = static_cast<uint32_t>(ParseHex(yToken)) & 0xFFFFu;
         if (HexDigitCount(yToken) <= 3 && (yBits & 0x800u))
             yBits |= 0xF000u;
@@ -66,29 +73,63 @@ size_t DecodeHexRow(std::string_view row, RawRow& out) {
     return count;
 }
 
-int32_t DecodeGroup(std::string_view group) {
-    return SignExtend(DecodeDigits(group), group.size() >= 3 ? 15 : 11);
+inline int32_t DecodeGroup(std::string_view group) {
+    return SignExtended(DigitsValue(group), group.size() >= 3 ? 15 : 11);
 }
 
-size_t DecodeDigitRow(std::string_view row, size_t xDigits, size_t yDigits, RawRow& out) {
+// A group of exactly N digits (N known at compile time, so the loop unrolls).
+template <size_t N>
+inline int32_t DecodeFullGroup(const char* digits) {
+    uint32_t value = 0;
+    for (size_t k = N; k-- > 0;)
+        value =
+            (value << 6) | static_cast<uint32_t>(kBase64[static_cast<unsigned char>(digits[k])]);
+    return SignExtended(value, N >= 3 ? 15 : 11);
+}
+
+template <size_t XDigits, size_t YDigits>
+size_t DecodeDigitRow(std::string_view row, RawRow& out) {
+    constexpr size_t kPair = XDigits + YDigits;
     size_t count = 0;
-    while (!row.empty() && count < kRowCapacity) {
-        std::string_view xGroup = row.substr(0, std::min(xDigits, row.size()));
-        row.remove_prefix(xGroup.size());
-        std::string_view yGroup = row.substr(0, std::min(yDigits, row.size()));
-        row.remove_prefix(yGroup.size());
+    // Whole points first; only the last one may be cut short by the end of the row.
+    while (row.size() >= kPair && count < kRowCapacity) {
+        out[count++] = RawPoint{DecodeFullGroup<XDigits>(row.data()),
+                                DecodeFullGroup<YDigits>(row.data() + XDigits)};
+        row.remove_prefix(kPair);
+    }
+    if (!row.empty() && count < kRowCapacity) {
+        std::string_view xGroup = row.substr(0, std::min(XDigits, row.size()));
+        std::string_view yGroup = row.substr(xGroup.size());
         out[count++] = RawPoint{DecodeGroup(xGroup), DecodeGroup(yGroup)};
     }
     return count;
 }
 
-// Writes "Row" and n into `buffer` and returns the key.
-std::string_view RowKey(std::array<char, 16>& buffer, int n) {
-    buffer[0] = 'R';
-    buffer[1] = 'o';
-    buffer[2] = 'w';
-    auto result = std::to_chars(buffer.data() + 3, buffer.data() + buffer.size(), n);
-    return std::string_view(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
+// The first line of each key "Row1", "Row2", ... of the section, by its number (index 0
+// unused). One pass over the section: a curve has hundreds of rows, and looking each up by
+// name would cost a hash per row. Names compare as every key does (letter case ignored), so
+// "ROW7" is row 7 while "Row07" is no row key.
+std::vector<const ProtocolIni::Line*> RowLines(const ProtocolIni::Section& chart) {
+    // Reading stops at the first missing row, so a number above the line count is never read.
+    std::vector<const ProtocolIni::Line*> rows(chart.lines.size() + 1, nullptr);
+    for (const ProtocolIni::Line& line : chart.lines) {
+        std::string_view name = line.name;
+        if (!line.hasEquals || name.size() < 4 || !EqualsNoCase(name.substr(0, 3), "Row") ||
+            name[3] == '0')
+            continue;
+        size_t n = 0;
+        bool digits = true;
+        for (char c : name.substr(3)) {
+            if (c < '0' || c > '9' || n >= rows.size()) {
+                digits = false;
+                break;
+            }
+            n = n * 10 + static_cast<size_t>(c - '0');
+        }
+        if (digits && n < rows.size() && rows[n] == nullptr)
+            rows[n] = &line;
+    }
+    return rows;
 }
 
 }  // namespace
@@ -102,29 +143,23 @@ int32_t Base64DigitValue(char c) {
 }
 
 int32_t DecodeDigits(std::string_view group) {
-    uint32_t value = 0;
-    for (size_t k = group.size(); k-- > 0;)
-        value = (value << 6) | static_cast<uint32_t>(Base64DigitValue(group[k]));
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(DigitsValue(group));
 }
 
 int32_t SignExtend(int32_t value, int bit) {
     if (bit < 0 || bit > 31)
         return value;
-    auto bits = static_cast<uint32_t>(value);
-    if (bits & (1u << bit))
-        bits |= ~((1u << bit) - 1u);
-    return static_cast<int32_t>(bits);
+    return SignExtended(static_cast<uint32_t>(value), bit);
 }
 
 size_t DecodeRow(std::string_view row, int32_t encoding, RawRow& out) {
     switch (NormalizeEncoding(encoding)) {
         case 2:
-            return DecodeDigitRow(row, 2, 2, out);
+            return DecodeDigitRow<2, 2>(row, out);
         case 3:
-            return DecodeDigitRow(row, 3, 2, out);
+            return DecodeDigitRow<3, 2>(row, out);
         case 4:
-            return DecodeDigitRow(row, 3, 3, out);
+            return DecodeDigitRow<3, 3>(row, out);
         default:
             return DecodeHexRow(row, out);
     }
@@ -164,13 +199,10 @@ std::vector<CurvePoint> AssembleCurve(const ProtocolIni& protocol,
     // The file bounds the curve: no more rows than lines, no more points than 20 a row.
     curve.reserve(std::min(wanted, chart->lines.size() * kRowCapacity));
     const int32_t encoding = NormalizeEncoding(parameters.encoding);
-    std::array<char, 16> keyBuffer;
+    const std::vector<const ProtocolIni::Line*> rows = RowLines(*chart);
     RawRow raw;
-    for (int n = 1;; ++n) {
-        std::optional<std::string_view> row = protocol.FindValue("CHART", RowKey(keyBuffer, n));
-        if (!row)
-            break;
-        size_t count = DecodeRow(*row, encoding, raw);
+    for (size_t n = 1; n < rows.size() && rows[n] != nullptr; ++n) {
+        size_t count = DecodeRow(rows[n]->value, encoding, raw);
         if (count == 0)
             break;
         for (size_t i = 0; i < count && curve.size() < wanted; ++i) {

@@ -112,9 +112,13 @@ Dictionary& AppDictionary() {
     return dictionary;
 }
 
-void SetDictionaryLanguage(int language) { LanguageSlot().store(language); }
+void SetDictionaryLanguage(int language) {
+    LanguageSlot().store(language);
+}
 
-int DictionaryLanguage() { return LanguageSlot().load(); }
+int DictionaryLanguage() {
+    return LanguageSlot().load();
+}
 
 void InstallDictionary() {
     SetTranslateHook([](std::string_view german) {

@@ -31,7 +31,7 @@ enum LanguageIndex : int {
 constexpr int kLanguageCount = 7;
 
 class Dictionary {
-public:
+  public:
     using Row = std::array<std::string, kLanguageCount>;
 
     // Replaces the content by the file's rows; false (and an empty dictionary) when the file
@@ -53,7 +53,7 @@ public:
     static Row ParseLine(std::string_view line);
     static std::string Unescape(std::string_view cell);
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {

@@ -26,15 +26,41 @@ struct NoCaseEqual {
 
 using NameMap = std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual>;
 
+// The position of the first CR or LF at or after `pos`, or the text's size. A plain loop: the
+// set search of find_first_of costs a library call per character.
+size_t LineEnd(std::string_view text, size_t pos) {
+    const char* data = text.data();
+    const size_t size = text.size();
+    while (pos < size && data[pos] != '\r' && data[pos] != '\n')
+        ++pos;
+    return pos;
+}
+
 // Sections with few lines are searched directly; an index pays off for long ones (curve rows).
 constexpr size_t kIndexThreshold = 12;
+// A long section is searched directly for its first few lookups too: a reader that takes a
+// handful of keys from it (Param and the units beside the curve rows) is faster without.
+constexpr uint32_t kLookupsBeforeIndex = 8;
 
 }  // namespace
 
 struct ProtocolIni::KeyIndex {
     NameMap sections;                            // name -> first section
-    std::vector<std::unique_ptr<NameMap>> keys;  // per section, built on first use
+    std::vector<std::unique_ptr<NameMap>> keys;  // per section, built on demand
+    std::vector<uint32_t> lookups;               // per section, lookups so far without index
 };
+
+ProtocolIni::KeyIndex& ProtocolIni::Index() const {
+    if (!index_) {
+        index_ = std::make_unique<KeyIndex>();
+        index_->sections.reserve(sections_.size());
+        for (size_t i = 0; i < sections_.size(); ++i)
+            index_->sections.emplace(sections_[i].name, i);
+        index_->keys.resize(sections_.size());
+        index_->lookups.resize(sections_.size());
+    }
+    return *index_;
+}
 
 ProtocolIni::ProtocolIni() : bytes_(std::make_unique<std::string>()) {}
 ProtocolIni::ProtocolIni(ProtocolIni&&) noexcept = default;
@@ -61,9 +87,7 @@ void ProtocolIni::Parse() {
     Section* current = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
+        size_t end = LineEnd(text, pos);
         std::string_view line = text.substr(pos, end - pos);
         pos = end;
         if (pos < text.size()) {
@@ -101,15 +125,9 @@ const ProtocolIni::Section* ProtocolIni::FindSection(std::string_view section) c
         }
         return nullptr;
     }
-    if (!index_) {
-        index_ = std::make_unique<KeyIndex>();
-        index_->sections.reserve(sections_.size());
-        for (size_t i = 0; i < sections_.size(); ++i)
-            index_->sections.emplace(sections_[i].name, i);
-        index_->keys.resize(sections_.size());
-    }
-    auto found = index_->sections.find(section);
-    return found == index_->sections.end() ? nullptr : &sections_[found->second];
+    const KeyIndex& index = Index();
+    auto found = index.sections.find(section);
+    return found == index.sections.end() ? nullptr : &sections_[found->second];
 }
 
 ProtocolIni::Section* ProtocolIni::FindSectionMutable(std::string_view section) {
@@ -117,22 +135,21 @@ ProtocolIni::Section* ProtocolIni::FindSectionMutable(std::string_view section) 
 }
 
 const ProtocolIni::Line* ProtocolIni::FindLine(const Section& section, std::string_view key) const {
-    if (section.lines.size() <= kIndexThreshold) {
+    auto linear = [&]() -> const Line* {
         for (const Line& line : section.lines) {
             if (line.hasEquals && EqualsNoCase(line.name, key))
                 return &line;
         }
         return nullptr;
-    }
-    if (!index_) {
-        index_ = std::make_unique<KeyIndex>();
-        for (size_t i = 0; i < sections_.size(); ++i)
-            index_->sections.emplace(sections_[i].name, i);
-        index_->keys.resize(sections_.size());
-    }
+    };
+    if (section.lines.size() <= kIndexThreshold)
+        return linear();
+    KeyIndex& index = Index();
     size_t sectionIndex = static_cast<size_t>(&section - sections_.data());
-    std::unique_ptr<NameMap>& keys = index_->keys[sectionIndex];
+    std::unique_ptr<NameMap>& keys = index.keys[sectionIndex];
     if (!keys) {
+        if (++index.lookups[sectionIndex] <= kLookupsBeforeIndex)
+            return linear();
         keys = std::make_unique<NameMap>();
         keys->reserve(section.lines.size());
         for (size_t i = 0; i < section.lines.size(); ++i) {

@@ -79,6 +79,7 @@ class ProtocolIni {
 
   private:
     struct KeyIndex;
+    KeyIndex& Index() const;
     void Parse();
     Section* FindSectionMutable(std::string_view section);
     const Line* FindLine(const Section& section, std::string_view key) const;
