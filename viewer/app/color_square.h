@@ -9,20 +9,20 @@ namespace scopra {
 
 class ColorSquare : public QToolButton {
     Q_OBJECT
-public:
+  public:
     explicit ColorSquare(QWidget* parent = nullptr);
 
     QColor Color() const { return color_; }
     void SetColor(const QColor& color);
 
-signals:
+  signals:
     void Activated();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QColor color_;
 };
 

@@ -19,7 +19,7 @@ namespace scopra {
 namespace {
 
 class THelpForm : public QWidget {
-public:
+  public:
     THelpForm() {
         setObjectName(QStringLiteral("THelpForm"));
         setAttribute(Qt::WA_DeleteOnClose, false);
@@ -36,8 +36,9 @@ public:
     void ShowTopic(const QString& page, int topic) {
         topic_ = topic;
         if (page.isEmpty()) {
-            browser_->setHtml(QStringLiteral("<p>%1</p>").arg(
-                TranslateQ("Die Hilfe ist nicht installiert.").toHtmlEscaped()));
+            browser_->setHtml(
+                QStringLiteral("<p>%1</p>")
+                    .arg(TranslateQ("Die Hilfe ist nicht installiert.").toHtmlEscaped()));
         } else {
             QUrl url = QUrl::fromLocalFile(page);
             url.setFragment(QString::number(topic));
@@ -46,7 +47,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::LanguageChange) {
             RetranslateUi();
@@ -54,7 +55,7 @@ protected:
         QWidget::changeEvent(event);
     }
 
-private:
+  private:
     void RetranslateUi() { setWindowTitle(TranslateQ("Scopra-Hilfe")); }
 
     QTextBrowser* browser_ = nullptr;

@@ -28,7 +28,9 @@ constexpr int kHelpTopic = 1000;
 
 }  // namespace
 
-QString TMainForm::CopyrightLine() { return QStringLiteral("© 2026 Ostrak"); }
+QString TMainForm::CopyrightLine() {
+    return QStringLiteral("© 2026 Ostrak");
+}
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TMainForm"));
@@ -97,7 +99,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     RestoreWindowPlacement(this, kPositionKey, PlacementParts::LeftTop);
 }
 
-TMainForm::~TMainForm() { SaveWindowPlacement(this, kPositionKey, PlacementParts::LeftTop); }
+TMainForm::~TMainForm() {
+    SaveWindowPlacement(this, kPositionKey, PlacementParts::LeftTop);
+}
 
 void TMainForm::SetOpenDialogHandler(std::function<void()> handler) {
     openDialogHandler_ = std::move(handler);
@@ -180,6 +184,8 @@ void TMainForm::BitBtn1Click() {
     }
 }
 
-void TMainForm::Button1Click() { close(); }
+void TMainForm::Button1Click() {
+    close();
+}
 
 }  // namespace scopra

@@ -14,7 +14,7 @@ namespace scopra {
 
 class TMainForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -25,21 +25,21 @@ public:
     // The copyright line shown under the name.
     static QString CopyrightLine();
 
-signals:
+  signals:
     // Protocols chosen through the plain file dialog, full paths in the chosen order.
     void openProtocolsRequested(const QStringList& paths);
 
-public slots:
+  public slots:
     void BitBtn2Click();  // "Öffnen ..."
     void BitBtn1Click();  // "Setup ..."
     void Button1Click();  // "Beenden"
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void RetranslateUi();
     void ApplyLanguage();
 

@@ -76,13 +76,23 @@ void WriteText(ProtocolIni& ini, std::string_view section, std::string_view key,
 
 int LanguageIndexFor(int languageId) {
     switch (languageId) {
-        case 0x0407: case 0x0807: case 0x0C07: case 0x1007: case 0x1407:
+        case 0x0407:
+        case 0x0807:
+        case 0x0C07:
+        case 0x1007:
+        case 0x1407:
             return kGerman;
-        case 0x040C: case 0x080C: case 0x0C0C: case 0x100C: case 0x140C:
+        case 0x040C:
+        case 0x080C:
+        case 0x0C0C:
+        case 0x100C:
+        case 0x140C:
             return kFrench;
-        case 0x0410: case 0x0810:
+        case 0x0410:
+        case 0x0810:
             return kItalian;
-        case 0x0416: case 0x0816:
+        case 0x0416:
+        case 0x0816:
             return kPortuguese;
         case 0x0405:
             return kCzech;
@@ -106,7 +116,8 @@ SettingsValues DefaultSettings(int systemLanguage) {
 
 SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage) {
     SettingsValues v = DefaultSettings(systemLanguage);
-    v.language = ReadInRange(ini, kInternational, "Language", 0, kLanguageCount - 1, systemLanguage);
+    v.language =
+        ReadInRange(ini, kInternational, "Language", 0, kLanguageCount - 1, systemLanguage);
     v.help = ReadInRange(ini, kInternational, "Help", 0, kLanguageCount - 1, v.language);
     v.precision = ReadInRange(ini, kInternational, "Precision", -6, 6, 6);
     v.adapt = ReadBool(ini, kInternational, "Adapt", false);
@@ -118,10 +129,14 @@ SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage) {
     v.dataDirectory = ini.ReadString(kData, "Directory", "./Data");
     v.compare = ini.ReadInteger(kData, "Compare", 0);
     v.pluginDirectory = ini.ReadString(kPlugin, "Directory", "./Plug-In");
-    v.good1 = static_cast<WinColor>(ini.ReadInteger(kColor, "Good1", static_cast<int32_t>(kColorGreen)));
-    v.bad1 = static_cast<WinColor>(ini.ReadInteger(kColor, "Bad1", static_cast<int32_t>(kColorRed)));
-    v.good2 = static_cast<WinColor>(ini.ReadInteger(kColor, "Good2", static_cast<int32_t>(kColorGrey)));
-    v.bad2 = static_cast<WinColor>(ini.ReadInteger(kColor, "Bad2", static_cast<int32_t>(kColorGrey)));
+    v.good1 =
+        static_cast<WinColor>(ini.ReadInteger(kColor, "Good1", static_cast<int32_t>(kColorGreen)));
+    v.bad1 =
+        static_cast<WinColor>(ini.ReadInteger(kColor, "Bad1", static_cast<int32_t>(kColorRed)));
+    v.good2 =
+        static_cast<WinColor>(ini.ReadInteger(kColor, "Good2", static_cast<int32_t>(kColorGrey)));
+    v.bad2 =
+        static_cast<WinColor>(ini.ReadInteger(kColor, "Bad2", static_cast<int32_t>(kColorGrey)));
     if (std::optional<UserInfo> user = DecodeUserInfo(ini.ReadView(kLicence, "User", ""))) {
         v.userName = user->name;
         v.company = user->company;
@@ -151,7 +166,9 @@ void WriteSettings(ProtocolIni& ini, const SettingsValues& v) {
     WriteText(ini, kLicence, "Copyright", v.copyright);
 }
 
-const AppSettings& Settings() { return MutableSettings(); }
+const AppSettings& Settings() {
+    return MutableSettings();
+}
 
 AppSettings& MutableSettings() {
     static AppSettings settings;
@@ -179,8 +196,8 @@ void ApplySettings(AppSettings& s) {
     if (s.absoluteDataDir.empty() || s.absoluteDataDir.back() != '/') {
         s.absoluteDataDir += '/';
     }
-    s.helpFile = ProgramDirectories().programDir + "Help/Help" + PaddedIntText(v.help, 2, true) +
-                 ".html";
+    s.helpFile =
+        ProgramDirectories().programDir + "Help/Help" + PaddedIntText(v.help, 2, true) + ".html";
 }
 
 }  // namespace scopra

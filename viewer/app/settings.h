@@ -27,16 +27,16 @@ enum class PositionMode : int { Standard = 0, LoadAtStart = 1, LoadAndSave = 2 }
 
 // The values of the settings file, as the preferences dialog shows them. Texts are UTF-8.
 struct SettingsValues {
-    int language = kGerman;  // INTERNATIONAL Language, 0..6 (LanguageIndex)
-    int help = kGerman;      // INTERNATIONAL Help, 0..6
-    int precision = 6;       // INTERNATIONAL Precision, FixedPrecision -6..6
-    bool adapt = false;      // INTERNATIONAL Adapt: automatic decimals
-    int digits = 6;          // INTERNATIONAL Digits, 4..10 total digits
-    int decimal = 1;         // INTERNATIONAL Decimal: 0 ".", 1 ","
-    int position = 0;        // GENERAL Position (PositionMode)
-    bool modeless = false;   // GENERAL Modeless: stored and shown only
-    std::string dataDirectory = "./Data";      // DATA Directory, absolute or relative
-    int compare = 0;                           // DATA Compare: read, never written
+    int language = kGerman;                     // INTERNATIONAL Language, 0..6 (LanguageIndex)
+    int help = kGerman;                         // INTERNATIONAL Help, 0..6
+    int precision = 6;                          // INTERNATIONAL Precision, FixedPrecision -6..6
+    bool adapt = false;                         // INTERNATIONAL Adapt: automatic decimals
+    int digits = 6;                             // INTERNATIONAL Digits, 4..10 total digits
+    int decimal = 1;                            // INTERNATIONAL Decimal: 0 ".", 1 ","
+    int position = 0;                           // GENERAL Position (PositionMode)
+    bool modeless = false;                      // GENERAL Modeless: stored and shown only
+    std::string dataDirectory = "./Data";       // DATA Directory, absolute or relative
+    int compare = 0;                            // DATA Compare: read, never written
     std::string pluginDirectory = "./Plug-In";  // PLUGIN Directory: stored and shown only
     WinColor good1 = kColorGreen;               // COLOR Good1: curve of an IO protocol
     WinColor bad1 = kColorRed;                  // COLOR Bad1: curve of an NIO protocol

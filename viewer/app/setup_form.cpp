@@ -38,22 +38,28 @@ constexpr int kNameLength = 63;
 
 // The German list items; the lists show them translated.
 constexpr const char* kLanguages[] = {
-    GermanText("Deutsch"),     GermanText("Englisch"),      GermanText("Französisch"),
-    GermanText("Spanisch"),    GermanText("Italienisch"),   GermanText("Portugiesisch"),
+    GermanText("Deutsch"),     GermanText("Englisch"),    GermanText("Französisch"),
+    GermanText("Spanisch"),    GermanText("Italienisch"), GermanText("Portugiesisch"),
     GermanText("Tschechisch"),
 };
 constexpr const char* kPrecisions[] = {
-    GermanText("6 oder weniger Stellen"), GermanText("5 oder weniger Stellen"),
-    GermanText("4 oder weniger Stellen"), GermanText("3 oder weniger Stellen"),
-    GermanText("2 oder weniger Stellen"), GermanText("1 oder weniger Stellen"),
-    GermanText("Keine Stellen"),          GermanText("1 Stelle"),
-    GermanText("2 Stellen"),              GermanText("3 Stellen"),
-    GermanText("4 Stellen"),              GermanText("5 Stellen"),
+    GermanText("6 oder weniger Stellen"),
+    GermanText("5 oder weniger Stellen"),
+    GermanText("4 oder weniger Stellen"),
+    GermanText("3 oder weniger Stellen"),
+    GermanText("2 oder weniger Stellen"),
+    GermanText("1 oder weniger Stellen"),
+    GermanText("Keine Stellen"),
+    GermanText("1 Stelle"),
+    GermanText("2 Stellen"),
+    GermanText("3 Stellen"),
+    GermanText("4 Stellen"),
+    GermanText("5 Stellen"),
     GermanText("6 Stellen"),
 };
 constexpr const char* kTotalDigits[] = {
-    GermanText("4 Gesamtstellen"), GermanText("5 Gesamtstellen"), GermanText("6 Gesamtstellen"),
-    GermanText("7 Gesamtstellen"), GermanText("8 Gesamtstellen"), GermanText("9 Gesamtstellen"),
+    GermanText("4 Gesamtstellen"),  GermanText("5 Gesamtstellen"), GermanText("6 Gesamtstellen"),
+    GermanText("7 Gesamtstellen"),  GermanText("8 Gesamtstellen"), GermanText("9 Gesamtstellen"),
     GermanText("10 Gesamtstellen"),
 };
 constexpr const char* kDecimals[] = {GermanText(". (Punkt)"), GermanText(", (Komma)")};
@@ -86,8 +92,12 @@ QLabel* NewLabel(QWidget* parent, QWidget* buddy) {
     return label;
 }
 
-std::string ToStd(const QString& text) { return text.toStdString(); }
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+std::string ToStd(const QString& text) {
+    return text.toStdString();
+}
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -187,7 +197,8 @@ void TSetupForm::BuildUi() {
         storageLayout->addWidget(dir->group);
         return dir;
     };
-    dataDir_ = makeDirectory("EditDataDir", "RadioDataAbsolute", "RadioDataRelative", "SpeedButton1");
+    dataDir_ =
+        makeDirectory("EditDataDir", "RadioDataAbsolute", "RadioDataRelative", "SpeedButton1");
     pluginDir_ = makeDirectory("EditPluginDir", "RadioPluginAbsolute", "RadioPluginRelative",
                                "SpeedButton3");
     storageLayout->addStretch(1);
@@ -447,7 +458,8 @@ bool TSetupForm::SaveSettings() {
             this, TranslateQ("Voreinstellungen"),
             TranslateArgs("Die Einstellungen konnten nicht in \"%1\" gespeichert werden.",
                           QString::fromStdString(path)) +
-                (error.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(error)));
+                (error.empty() ? QString()
+                               : QStringLiteral("\n\n") + QString::fromStdString(error)));
     }
     ApplySettings();
     return saved;
@@ -476,7 +488,9 @@ void TSetupForm::ButtonOKClick() {
     accept();
 }
 
-void TSetupForm::ButtonCancelClick() { reject(); }
+void TSetupForm::ButtonCancelClick() {
+    reject();
+}
 
 void TSetupForm::reject() {
     // "Abbrechen", Escape and the window's close button all discard the edits.
@@ -484,7 +498,9 @@ void TSetupForm::reject() {
     QDialog::reject();
 }
 
-void TSetupForm::ButtonHelpClick() { ShowHelpTopic(kHelpContext + PageControl1->currentIndex() + 1); }
+void TSetupForm::ButtonHelpClick() {
+    ShowHelpTopic(kHelpContext + PageControl1->currentIndex() + 1);
+}
 
 void TSetupForm::SelectLanguageChange(int index) {
     SelectHelp->setCurrentIndex(index);
@@ -560,7 +576,9 @@ void TSetupForm::EditLogoExit() {
                                           Qt::SmoothTransformation));
 }
 
-QPixmap TSetupForm::LogoPicture() const { return logo_; }
+QPixmap TSetupForm::LogoPicture() const {
+    return logo_;
+}
 
 void TSetupForm::SpeedButtonLogoClick() {
     QString start = EditLogo->text().isEmpty() ? PersonalFolder() : EditLogo->text();

@@ -25,7 +25,7 @@ class ColorSquare;
 
 class TSetupForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TSetupForm(QWidget* parent = nullptr);
     ~TSetupForm() override;
 
@@ -41,17 +41,18 @@ public:
     // The picture in the logo preview (null when there is none).
     QPixmap LogoPicture() const;
 
-public slots:
+  public slots:
     void ButtonOKClick();
     void ButtonCancelClick();
     void ButtonHelpClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // "Abbrechen", Escape and the window's close button: reload the file, discard the edits.
     void reject() override;
 
-private:
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
     struct DirectoryControls;
 
     void BuildUi();

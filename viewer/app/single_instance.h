@@ -10,7 +10,7 @@
 namespace scopra {
 
 class SingleInstanceLock {
-public:
+  public:
     explicit SingleInstanceLock(std::string lockFile = DefaultLockFile());
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
@@ -24,7 +24,7 @@ public:
 
     static std::string DefaultLockFile();
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
 };

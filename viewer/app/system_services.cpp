@@ -18,7 +18,9 @@ QString PersonalFolder() {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-int SystemLanguageId() { return LanguageIdForLocale(LocaleFromEnvironment()); }
+int SystemLanguageId() {
+    return LanguageIdForLocale(LocaleFromEnvironment());
+}
 
 bool OpenDocument(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

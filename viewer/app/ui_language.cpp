@@ -19,7 +19,8 @@ void LoadQtTranslations(int language) {
         QCoreApplication::removeTranslator(translator.get());
         translator.reset();
     }
-    static const char* const kQtNames[kLanguageCount] = {"de", "en", "fr", "es", "it", "pt_BR", "cs"};
+    static const char* const kQtNames[kLanguageCount] = {"de", "en",    "fr", "es",
+                                                         "it", "pt_BR", "cs"};
     if (language < 0 || language >= kLanguageCount || QCoreApplication::instance() == nullptr) {
         return;
     }
@@ -43,6 +44,8 @@ void SetUiLanguage(int language) {
     }
 }
 
-int UiLanguage() { return DictionaryLanguage(); }
+int UiLanguage() {
+    return DictionaryLanguage();
+}
 
 }  // namespace scopra

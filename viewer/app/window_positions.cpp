@@ -12,7 +12,9 @@ namespace {
 
 const QString kHeader = QStringLiteral("Position");
 
-QSettings PositionStore() { return QSettings(QStringLiteral("Ostrak"), QStringLiteral("Tarvex")); }
+QSettings PositionStore() {
+    return QSettings(QStringLiteral("Ostrak"), QStringLiteral("Tarvex"));
+}
 
 std::optional<int> ReadInt(const QSettings& store, const QString& key) {
     QVariant value = store.value(key);
@@ -49,7 +51,9 @@ bool IsReachable(const QRect& frame) {
 
 }  // namespace
 
-QSize ScreenSize() { return PrimaryScreenGeometry().size(); }
+QSize ScreenSize() {
+    return PrimaryScreenGeometry().size();
+}
 
 bool ReadRestorePositions(QSize screen) {
     QSettings store = PositionStore();
@@ -142,8 +146,8 @@ void SaveWindowPlacement(const QWidget* widget, const QString& window, Placement
     if (!normal.isValid()) {
         normal = widget->geometry();
     }
-    QPoint framePos = widget->isMaximized() || widget->isMinimized() ? normal.topLeft()
-                                                                     : widget->pos();
+    QPoint framePos =
+        widget->isMaximized() || widget->isMinimized() ? normal.topLeft() : widget->pos();
     SavedPlacement placement;
     placement.left = framePos.x();
     placement.top = framePos.y();

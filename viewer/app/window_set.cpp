@@ -18,7 +18,9 @@ WindowSet::~WindowSet() {
     }
 }
 
-WindowSet* WindowSet::Instance() { return g_instance; }
+WindowSet* WindowSet::Instance() {
+    return g_instance;
+}
 
 void WindowSet::DestroyAll() {
     // Last created first: a window may rely on those created before it until its end.

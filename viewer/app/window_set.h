@@ -15,7 +15,7 @@
 namespace scopra {
 
 class WindowSet {
-public:
+  public:
     WindowSet();
     ~WindowSet();  // destroys the windows in the reverse order of creation
     WindowSet(const WindowSet&) = delete;
@@ -47,7 +47,7 @@ public:
 
     const std::vector<std::unique_ptr<QWidget>>& Windows() const { return windows_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<QWidget>> windows_;
     std::unordered_map<std::type_index, QWidget*> byType_;
 };

@@ -100,7 +100,10 @@ void TFolderSelectForm::hideEvent(QHideEvent* event) {
 }
 
 void TFolderSelectForm::FolderTree1Change() {
-    QTreeWidgetItem* node = FolderTree1->currentItem();
+    if (!FolderTree1->Active()) {
+        return;  // the tree is being taken down as the dialog closes: keep the choice
+    }
+    QTreeWidgetItem* node = FolderTree1->SelectedNode();
     TFolderKind kind = FolderTree1->NodeKind(node);
     bool selectable = kind == fkFolder || kind == fkDesktop;
     ButtonOK->setEnabled(selectable);

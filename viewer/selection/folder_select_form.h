@@ -15,7 +15,7 @@ class TFolderTree;
 
 class TFolderSelectForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFolderSelectForm(QWidget* parent = nullptr);
     ~TFolderSelectForm() override;
 
@@ -27,12 +27,12 @@ public:
     TFolderTree* Tree() const { return FolderTree1; }
     QString ChosenFolder() const { return chosen_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void RetranslateUi();
     void FolderTree1Change();
 

@@ -37,7 +37,7 @@ bool IsSpecialKind(int kind) {
 // Children sort with the network, recycle bin and computer first, then by text without
 // regard to case.
 class FolderItem : public QTreeWidgetItem {
-public:
+  public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override {
         bool special = IsSpecialKind(data(0, kRoleKind).toInt());
@@ -60,11 +60,16 @@ bool IsInside(const QString& path, const QString& folder) {
     if (folder == QLatin1String("/")) {
         return path.startsWith(QLatin1Char('/'));
     }
-    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/'));
+    return path == folder ||
+           (path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/'));
 }
 
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text); }
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
+QString FromLocal(const std::string& text) {
+    return QString::fromLocal8Bit(text);
+}
+std::string ToLocal(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 }  // namespace
 
@@ -102,8 +107,9 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent), env_(SystemEnvi
     connect(this, &QTreeWidget::itemExpanded, this, &TFolderTree::OnExpanded);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { OnDoubleClicked(item); });
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { emit Change(current); });
+    // The selection, not the keyboard's current item: focusing the tree selects nothing.
+    connect(this, &QTreeWidget::itemSelectionChanged, this,
+            [this] { emit Change(SelectedNode()); });
     if (qGuiApp != nullptr) {
         connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
             if (!OnEndSessionQuery || OnEndSessionQuery()) {
@@ -114,7 +120,9 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent), env_(SystemEnvi
     }
 }
 
-TFolderTree::~TFolderTree() { SetActive(false); }
+TFolderTree::~TFolderTree() {
+    SetActive(false);
+}
 
 void TFolderTree::SetEnvironment(Environment environment) {
     if (!active_) {
@@ -203,11 +211,21 @@ QTreeWidgetItem* TFolderTree::AddNode(QTreeWidgetItem* parent, TFolderKind kind,
     QStyle* s = style();
     QIcon icon;
     switch (kind) {
-        case fkDesktop: icon = s->standardIcon(QStyle::SP_DirHomeIcon); break;
-        case fkComputer: icon = s->standardIcon(QStyle::SP_ComputerIcon); break;
-        case fkNetwork: icon = s->standardIcon(QStyle::SP_DriveNetIcon); break;
-        case fkServer: icon = s->standardIcon(QStyle::SP_DriveNetIcon); break;
-        case fkRecycleBin: icon = s->standardIcon(QStyle::SP_TrashIcon); break;
+        case fkDesktop:
+            icon = s->standardIcon(QStyle::SP_DirHomeIcon);
+            break;
+        case fkComputer:
+            icon = s->standardIcon(QStyle::SP_ComputerIcon);
+            break;
+        case fkNetwork:
+            icon = s->standardIcon(QStyle::SP_DriveNetIcon);
+            break;
+        case fkServer:
+            icon = s->standardIcon(QStyle::SP_DriveNetIcon);
+            break;
+        case fkRecycleBin:
+            icon = s->standardIcon(QStyle::SP_TrashIcon);
+            break;
         default:
             icon = isLink ? s->standardIcon(QStyle::SP_DirLinkIcon)
                           : s->standardIcon(QStyle::SP_DirIcon);
@@ -231,9 +249,14 @@ void TFolderTree::ApplyText(QTreeWidgetItem* node) const {
     }
     QString name = node->data(0, kRoleDisplayName).toString();
     switch (displayMode_) {
-        case dmUppercase: name = name.toUpper(); break;
-        case dmLowercase: name = name.toLower(); break;
-        case dmAsis: break;
+        case dmUppercase:
+            name = name.toUpper();
+            break;
+        case dmLowercase:
+            name = name.toLower();
+            break;
+        case dmAsis:
+            break;
     }
     node->setText(0, name);
     node->setToolTip(0, NodePath(node));
@@ -323,12 +346,21 @@ TFolderKind TFolderTree::NodeKind(const QTreeWidgetItem* node) const {
 QString TFolderTree::PathOf(const QTreeWidgetItem* node) const {
     switch (NodeKind(node)) {
         case fkFolder:
-        case fkDesktop: return NodePath(node);
-        default: return QString();
+        case fkDesktop:
+            return NodePath(node);
+        default:
+            return QString();
     }
 }
 
-QString TFolderTree::SelectedPath() const { return PathOf(currentItem()); }
+QTreeWidgetItem* TFolderTree::SelectedNode() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+QString TFolderTree::SelectedPath() const {
+    return PathOf(SelectedNode());
+}
 
 bool TFolderTree::IsLoaded(const QTreeWidgetItem* node) const {
     return node != nullptr && node->data(0, kRoleState).toInt() == kLoaded;
@@ -388,7 +420,7 @@ void TFolderTree::ResetLoading(QTreeWidgetItem* node) {
 void TFolderTree::StartListing(QTreeWidgetItem* node) {
     auto pending = std::make_unique<Pending>();
     pending->index = QPersistentModelIndex(indexFromItem(node));
-    pending->job = FolderListingJob::Start(ToLocal(NodePath(node)));
+    pending->job = FolderListingJob::Start(ToLocal(NodePath(node)), env_.lister);
     pending->deadline = std::chrono::steady_clock::now() + env_.listingTimeout;
     node->setData(0, kRoleState, kLoading);
     if (!IsLoaded(node) && node->childCount() == 0) {
@@ -453,8 +485,7 @@ void TFolderTree::PollPending() {
     }
 }
 
-void TFolderTree::MergeChildren(QTreeWidgetItem* node,
-                                const std::vector<SubfolderEntry>& entries) {
+void TFolderTree::MergeChildren(QTreeWidgetItem* node, const std::vector<SubfolderEntry>& entries) {
     const QString folder = NodePath(node);
     QHash<QString, const SubfolderEntry*> wanted;
     for (const SubfolderEntry& entry : entries) {
@@ -596,11 +627,11 @@ void TFolderTree::FillNetwork() {
     qDeleteAll(network_->takeChildren());
     for (const NetworkServer& server : mounts_.servers) {
         QString name = FromLocal(server.name);
-        QTreeWidgetItem* serverNode = AddNode(network_, fkServer, QStringLiteral("//") + name,
-                                              name, false, !server.shares.empty());
+        QTreeWidgetItem* serverNode = AddNode(network_, fkServer, QStringLiteral("//") + name, name,
+                                              false, !server.shares.empty());
         for (const NetworkShare& share : server.shares) {
-            AddNode(serverNode, fkFolder, FromLocal(share.mountPoint), FromLocal(share.share),
-                    true, true);
+            AddNode(serverNode, fkFolder, FromLocal(share.mountPoint), FromLocal(share.share), true,
+                    true);
         }
         serverNode->setData(0, kRoleState, kLoaded);
     }
@@ -667,7 +698,8 @@ QTreeWidgetItem* TFolderTree::FindNode(const QString& rawPath, bool load) {
         int best = -1;
         for (int i = 0; i < computer_->childCount(); ++i) {
             QString point = NodePath(computer_->child(i));
-            if (IsInside(path, point) && (best < 0 || point.size() > NodePath(computer_->child(best)).size())) {
+            if (IsInside(path, point) &&
+                (best < 0 || point.size() > NodePath(computer_->child(best)).size())) {
                 best = i;
             }
         }

@@ -52,12 +52,13 @@ enum TFolderKind : unsigned char {
 
 class TFolderTree : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     // What stands for the shell's special folders; tests replace it.
     struct Environment {
-        QString desktopPath;                     // the home folder
-        QString trashPath;                       // the XDG trash
+        QString desktopPath;                      // the home folder
+        QString trashPath;                        // the XDG trash
         std::function<std::string()> mountTable;  // text of /proc/self/mounts
+        FolderLister lister = ListSubfolders;
         std::chrono::milliseconds listingTimeout{4000};
         std::chrono::milliseconds mountPollInterval{2000};
     };
@@ -78,6 +79,7 @@ public:
     // Asked when the session ends; true (or no handler) stops watching.
     std::function<bool()> OnEndSessionQuery;
 
+    QTreeWidgetItem* SelectedNode() const;
     QString SelectedPath() const;
     TFolderKind NodeKind(const QTreeWidgetItem* node) const;
     // Empty for no node and for the network, recycle bin, computer and server nodes.
@@ -104,16 +106,16 @@ public:
     // Lists the node's children again and merges them (kept nodes keep their branches).
     void RefreshNode(QTreeWidgetItem* node);
 
-signals:
+  signals:
     // The selection changed (OnChange).
     void Change(QTreeWidgetItem* node);
     // A node's children were (re)loaded, or its listing failed (`ok` false).
     void ChildrenLoaded(QTreeWidgetItem* node, bool ok);
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     struct Pending;
 
     void Build();

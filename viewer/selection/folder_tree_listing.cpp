@@ -70,8 +70,8 @@ std::optional<std::vector<SubfolderEntry>> ListSubfolders(const std::string& pat
     if (!dir) {
         return std::nullopt;
     }
-    std::string folder = path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1)
-                                                               : path;
+    std::string folder =
+        path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
     if (folder == "/") {
         folder.clear();
     }
@@ -122,12 +122,14 @@ std::optional<bool> FolderExistsWithin(const std::string& path, std::chrono::mil
     return check->exists;
 }
 
-std::shared_ptr<FolderListingJob> FolderListingJob::Start(std::string path) {
+std::shared_ptr<FolderListingJob> FolderListingJob::Start(std::string path, FolderLister lister) {
     std::shared_ptr<FolderListingJob> job(new FolderListingJob(std::move(path)));
     // Detached on purpose: a listing stuck on a dead mount must not hold up anyone, not even
     // the end of the program. The thread owns a share of the job, nothing else.
     try {
-        std::thread([job] { job->Finish(ListSubfolders(job->path_)); }).detach();
+        std::thread([job, lister = std::move(lister)] {
+            job->Finish(lister ? lister(job->path_) : std::nullopt);
+        }).detach();
     } catch (const std::system_error&) {
         job->Finish(std::nullopt);  // no thread to be had: the listing fails like any other
     }

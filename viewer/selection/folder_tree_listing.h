@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,9 +15,9 @@
 namespace scopra {
 
 struct SubfolderEntry {
-    std::string name;            // the name inside the folder
-    bool hasSubfolders = true;   // false only when it was seen to have none
-    bool isLink = false;         // a symbolic link to a folder
+    std::string name;           // the name inside the folder
+    bool hasSubfolders = true;  // false only when it was seen to have none
+    bool isLink = false;        // a symbolic link to a folder
     bool operator==(const SubfolderEntry&) const = default;
 };
 
@@ -29,10 +30,14 @@ bool FolderExists(const std::string& path);
 // FolderExists on a worker thread; no value when the answer did not come within `timeout`.
 std::optional<bool> FolderExistsWithin(const std::string& path, std::chrono::milliseconds timeout);
 
+// How a folder is listed (ListSubfolders; tests put slow or failing listers in its place).
+using FolderLister = std::function<std::optional<std::vector<SubfolderEntry>>(const std::string&)>;
+
 class FolderListingJob {
-public:
+  public:
     // Starts listing `path` on a thread of its own.
-    static std::shared_ptr<FolderListingJob> Start(std::string path);
+    static std::shared_ptr<FolderListingJob> Start(std::string path,
+                                                   FolderLister lister = ListSubfolders);
 
     // Waits at most `timeout` for the result; true when the listing has finished.
     bool WaitFor(std::chrono::milliseconds timeout);
@@ -41,7 +46,7 @@ public:
     std::optional<std::vector<SubfolderEntry>> Result();
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     explicit FolderListingJob(std::string path) : path_(std::move(path)) {}
     void Finish(std::optional<std::vector<SubfolderEntry>> result);
 

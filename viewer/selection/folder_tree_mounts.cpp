@@ -15,9 +15,10 @@ std::string DecodeOctalEscapes(std::string_view field) {
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size()) {
             std::string_view digits = field.substr(i + 1, 3);
-            if (digits.size() == 3 &&
-                std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-                out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+            if (digits.size() == 3 && std::all_of(digits.begin(), digits.end(),
+                                                  [](char c) { return c >= '0' && c <= '7'; })) {
+                out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 +
+                                         (digits[2] - '0'));
                 i += 3;
                 continue;
             }
@@ -61,7 +62,8 @@ void SplitRemote(std::string_view source, std::string& server, std::string& shar
         std::string_view rest = source.substr(2);
         std::size_t slash = rest.find_first_of("/\\");
         server = std::string(rest.substr(0, slash));
-        share = slash == std::string_view::npos ? std::string() : std::string(rest.substr(slash + 1));
+        share =
+            slash == std::string_view::npos ? std::string() : std::string(rest.substr(slash + 1));
         return;
     }
     std::size_t colon = source.find(':');
@@ -83,8 +85,8 @@ void SplitRemote(std::string_view source, std::string& server, std::string& shar
 
 bool IsNetworkFileSystem(std::string_view type) {
     static constexpr std::array<std::string_view, 14> kNetwork = {
-        "nfs",    "nfs4",       "cifs",          "smb3",       "smbfs",       "ncpfs",  "afs",
-        "ceph",   "glusterfs",  "fuse.sshfs",    "sshfs",      "fuse.davfs",  "davfs", "9p"};
+        "nfs",  "nfs4",      "cifs",       "smb3",  "smbfs",      "ncpfs", "afs",
+        "ceph", "glusterfs", "fuse.sshfs", "sshfs", "fuse.davfs", "davfs", "9p"};
     return std::find(kNetwork.begin(), kNetwork.end(), type) != kNetwork.end();
 }
 

@@ -26,8 +26,8 @@ struct NetworkServer {
 };
 
 struct MountTable {
-    std::vector<MountEntry> volumes;       // "/" first, then the local volumes in mount order
-    std::vector<NetworkServer> servers;    // in the order of their first mount
+    std::vector<MountEntry> volumes;     // "/" first, then the local volumes in mount order
+    std::vector<NetworkServer> servers;  // in the order of their first mount
     bool operator==(const MountTable&) const = default;
 };
 

@@ -1,0 +1,91 @@
+#include "qt_test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+
+namespace scopra::test {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        root_ = std::make_unique<QTemporaryDir>();
+        QDir(root_->path()).mkpath(QStringLiteral("config"));
+        QDir(root_->path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(root_->path() + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setenv("XDG_CONFIG_HOME",
+               (root_->path() + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
+        setenv("XDG_RUNTIME_DIR",
+               (root_->path() + QStringLiteral("/runtime")).toLocal8Bit().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("LANG", "de_DE.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        static int argc = 1;
+        static char name[] = "app_widget_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override {
+        app_.reset();
+        root_.reset();
+    }
+    static QString Root() { return root_ ? root_->path() : QString(); }
+
+  private:
+    static inline std::unique_ptr<QTemporaryDir> root_;
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+QString NewTempFolder(const QString& name) {
+    static int counter = 0;
+    QString path = QtEnvironment::Root() + QStringLiteral("/") + name + QString::number(++counter);
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+void WhenModal(std::function<void(QWidget* modal)> action) {
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal != nullptr && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start();
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+void ClearStoredPositions() {
+    QSettings(QStringLiteral("Ostrak"), QStringLiteral("Tarvex")).clear();
+}
+
+}  // namespace scopra::test

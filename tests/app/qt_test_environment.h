@@ -1,0 +1,29 @@
+// The widget tests run with one QApplication on the offscreen platform, with the user's
+// configuration (QSettings) in a temporary folder of their own.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace scopra::test {
+
+// A fresh, empty temporary folder for one test (removed at the end of the run).
+QString NewTempFolder(const QString& name);
+
+// Runs `action` as soon as a modal dialog is up (while the code under test waits in exec()).
+void WhenModal(std::function<void(QWidget* modal)> action);
+
+// Processes events until `done` holds or `timeoutMs` has passed; returns `done()`.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Removes everything saved in QSettings by earlier tests.
+void ClearStoredPositions();
+
+}  // namespace scopra::test
