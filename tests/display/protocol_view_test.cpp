@@ -148,12 +148,12 @@ TEST_F(ProtocolViewTest, PluginTabsSkipEmptyResultsAndTypeZeroShowsOnlyItsUnit) 
     ASSERT_EQ(v.plugins.size(), 1u);
     EXPECT_EQ(v.plugins[0].name, "Integral");
     EXPECT_EQ(v.plugins[0].result, 1);
-    EXPECT_EQ(v.plugins[0].slots[0].value, " kN");
-    EXPECT_EQ(v.plugins[0].slots[0].label, "Kraft max");
-    EXPECT_EQ(v.plugins[0].slots[2].value, "1234.568 N*mm");
-    EXPECT_EQ(v.plugins[0].slots[2].label, "Fläche") << "file texts are shown as UTF-8";
-    EXPECT_EQ(v.plugins[0].slots[3].value, "17");
-    EXPECT_EQ(v.plugins[0].slots[1].value, "");
+    EXPECT_EQ(v.plugins[0].fields[0].value, " kN");
+    EXPECT_EQ(v.plugins[0].fields[0].label, "Kraft max");
+    EXPECT_EQ(v.plugins[0].fields[2].value, "1234.568 N*mm");
+    EXPECT_EQ(v.plugins[0].fields[2].label, "Fläche") << "file texts are shown as UTF-8";
+    EXPECT_EQ(v.plugins[0].fields[3].value, "17");
+    EXPECT_EQ(v.plugins[0].fields[1].value, "");
 }
 
 TEST_F(ProtocolViewTest, NumericRowsCarryNameAndUnit) {

@@ -3,14 +3,15 @@
 #include "app/main_form.h"
 #include "app/setup_form.h"
 #include "app/window_set.h"
+#include "display/browser_form.h"
 #include "selection/folder_select_form.h"
 
 namespace scopra {
 
 void WindowSet::CreateAll() {
-    Add<TMainForm>();          // 1 "Scopra"
-    Add<TSetupForm>();         // 2 "Voreinstellungen" (loads the settings)
-    // 3 TBrowserForm "Messprotokolle"
+    Add<TMainForm>();     // 1 "Scopra"
+    Add<TSetupForm>();    // 2 "Voreinstellungen" (loads the settings)
+    Add<TBrowserForm>();  // 3 "Messprotokolle"
     // 4 TPrintForm (holds the reports)
     // 5 TExportForm "Messprotokolle exportieren"
     // 6 TPrinterDialogForm "Messprotokolle drucken"
@@ -21,6 +22,8 @@ void WindowSet::CreateAll() {
     // Connections between the windows.
     // Find<TMainForm>()->SetOpenDialogHandler(...) once the open dialog exists;
     // until then "Öffnen ..." emits openProtocolsRequested(paths).
+    QObject::connect(Find<TMainForm>(), &TMainForm::openProtocolsRequested, Find<TBrowserForm>(),
+                     &TBrowserForm::ShowProtocols);
 }
 
 }  // namespace scopra

@@ -1,22 +1,31 @@
 #include "display/chart_colors.h"
 
+#include <utility>
+
 namespace scopra {
 namespace {
-CurveColors g_settingsColors;
+std::function<CurveColors()>& Source() {
+    static std::function<CurveColors()> source;
+    return source;
+}
+}  // namespace
+
+void SetCurveColorSource(std::function<CurveColors()> source) {
+    Source() = std::move(source);
 }
 
 void SetSettingsCurveColors(CurveColors colors) {
-    g_settingsColors = colors;
+    Source() = [colors] { return colors; };
 }
 
 CurveColors SettingsCurveColors() {
-    return g_settingsColors;
+    return Source() ? Source()() : CurveColors{};
 }
 
 CurveColors SchemeCurveColors(int scheme) {
     switch (scheme) {
         case 1:
-            return g_settingsColors;
+            return SettingsCurveColors();
         case 2:
             return {0xA0A0A0, 0xD0D0D0};
         default:

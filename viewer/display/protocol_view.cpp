@@ -38,8 +38,8 @@ std::vector<PluginView> MakePluginViews(const MeasurementProtocol& protocol) {
         view.name = Cp1252ToUtf8(plugin.name);
         for (size_t k = 0; k < plugin.values.size(); ++k) {
             if (const auto& value = plugin.values[k]) {
-                view.slots[k].value = Cp1252ToUtf8(PluginValueText(*value));
-                view.slots[k].label = Cp1252ToUtf8(value->name);
+                view.fields[k].value = Cp1252ToUtf8(PluginValueText(*value));
+                view.fields[k].label = Cp1252ToUtf8(value->name);
             }
         }
         views.push_back(std::move(view));

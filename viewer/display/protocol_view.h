@@ -47,7 +47,7 @@ struct PluginSlotView {
 struct PluginView {
     int result = 0;
     std::string name;
-    std::array<PluginSlotView, kPluginValueCount> slots;
+    std::array<PluginSlotView, kPluginValueCount> fields;
 };
 
 struct NumericRowView {

@@ -1,0 +1,354 @@
+#include "display/browser_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/settings.h"
+#include "display/chart_widget.h"
+#include "display/multi_row_tab_bar.h"
+#include "display/result_image.h"
+#include "qt_app.h"
+#include "util/number_format.h"
+
+namespace scopra {
+namespace {
+
+// A protocol text: BASIC with the given keys, and a curve of `points` points from (0, 0)
+// rising by 1 in X and 2 in Y per point (hexadecimal rows, twenty points a row).
+std::string Protocol(const std::string& basic, int points, const std::string& more = "") {
+    std::string text = "[BASIC]\n" + basic;
+    if (points > 0) {
+        text += "[CHART]\nParam=0 0 0.5 0.25 0 0 " + std::to_string(points) + " x 0 8000 1\n";
+        for (int p = 0, row = 1; p < points; ++row) {
+            text += "Row" + std::to_string(row) + "=";
+            for (int k = 0; k < 20 && p < points; ++k, ++p) {
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%X %X ", 2 * p, 8 * p);
+                text += buffer;
+            }
+            text += "\n";
+        }
+    }
+    return text + more;
+}
+
+class BrowserFormTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        test::EnsureApp();
+        qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/scopra-browser-test-config");
+    }
+    void SetUp() override {
+        SetNumberFormat('.', -3, -1);
+        MutableSettings().values.compare = 0;
+        form = std::make_unique<TBrowserForm>();
+    }
+    void TearDown() override {
+        form.reset();
+        SetNumberFormat(',', -6, -1);
+        ResetAutoDecimals();
+    }
+    QString Write(const QString& name, const std::string& text) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return path;
+    }
+    template <typename T>
+    T* Find(const char* name) {
+        T* widget = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QTreeWidget* List() { return Find<QTreeWidget>("ListView"); }
+    QString Cell(int row, int column) { return List()->topLevelItem(row)->text(column); }
+    void Open(const QStringList& paths, int height = 600) {
+        ASSERT_TRUE(form->FillProtocolList(paths));
+        form->resize(700, height);
+        form->show();
+    }
+    // Sets the window's outer height (frame included).
+    void ResizeOuter(int height) {
+        const int frame = form->frameGeometry().height() - form->geometry().height();
+        form->resize(700, height - frame);
+    }
+    void Select(int row) {
+        List()->clearSelection();
+        List()->setCurrentItem(List()->topLevelItem(row));
+    }
+    QString Status(int panel) {
+        return Find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)))->text();
+    }
+    AxisRange Bottom() { return form->ChartData().ChartControl().BottomAxis(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TBrowserForm> form;
+};
+
+TEST_F(BrowserFormTest, FilesWithoutBasicAreLeftOutAndAnEmptyListShowsNothing) {
+    const QString none = Write("none.txt", "[CHART]\nParam=0\n");
+    form->ShowProtocols({none, dir.filePath("missing.txt")});  // returns at once
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->RowCount(), 0);
+
+    ASSERT_TRUE(
+        form->FillProtocolList({none, Write("a.txt", "[BASIC]\nTime=5\nComponent=Welle\n")}));
+    ASSERT_EQ(form->RowCount(), 1);
+    EXPECT_EQ(Cell(0, 0), "NIO") << "no Result: NIO";
+    EXPECT_EQ(Cell(0, 2), "Welle");
+    EXPECT_EQ(form->SelectedRow(), 0);
+}
+
+TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {
+    const QString a = Write("a.txt", "[BASIC]\nTime=300\nBatch=9\nDevice=10\n");
+    const QString b = Write("b.txt", "[BASIC]\nTime=100\nBatch=10\nDevice=9\n");
+    const QString c = Write("c.txt", "[BASIC]\nTime=200\nBatch=x\nDevice=100\n");
+    ASSERT_TRUE(form->FillProtocolList({a, b, c}));
+    const auto paths = [&] {
+        QStringList list;
+        for (int r = 0; r < form->RowCount(); ++r) {
+            list << QFileInfo(form->RowPath(r)).fileName();
+        }
+        return list;
+    };
+    EXPECT_EQ(paths(), (QStringList{"b.txt", "c.txt", "a.txt"})) << "filled sorted by date";
+    EXPECT_FALSE(List()->headerItem()->icon(1).isNull());
+
+    form->ListViewColumnClick(1);
+    EXPECT_TRUE(form->SortDescending());
+    EXPECT_EQ(paths(), (QStringList{"a.txt", "c.txt", "b.txt"}));
+    form->ListViewColumnClick(1);
+    EXPECT_FALSE(form->SortDescending());
+    EXPECT_EQ(paths(), (QStringList{"b.txt", "c.txt", "a.txt"}));
+
+    form->ListViewColumnClick(6);  // device numbers by value: 9, 10, 100
+    EXPECT_FALSE(form->SortDescending());
+    EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
+    EXPECT_TRUE(List()->headerItem()->icon(1).isNull()) << "the old column lost its mark";
+    form->ListViewColumnClick(3);  // batches as text: "10" before "9"
+    EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
+    form->ListViewColumnClick(3);
+    EXPECT_EQ(paths(), (QStringList{"c.txt", "a.txt", "b.txt"}));
+}
+
+TEST_F(BrowserFormTest, ShowingDisplaysTheFirstRowWithItsPagesAndCurve) {
+    const QString a =
+        Write("a.txt", Protocol("Time=1\nResult=1\nErrorcode=2052\nZoom=0 100 0 400\nUnitX=mm\n"
+                                "UnitY=N\nPlugins=1\n",
+                                30,
+                                "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\nResult1=1 0\n"
+                                "[PLUGIN1]\nResult=0 Integral\nValue3=1 5 _ Area\n"));
+    Open({a});
+    EXPECT_EQ(form->windowTitle(), "Messprotokolle");
+    EXPECT_EQ(Status(0), "Messprotokoll 1 von 1");
+    EXPECT_EQ(Status(1), "Fensterwerte vorhanden");
+    EXPECT_EQ(Status(2),
+              "30 Messwerte intern. 8000 Messwerte angefordert. 30 Messwerte übertragen");
+    EXPECT_EQ(Find<QLineEdit>("EditErrorCode")->text(), "0x00000804");
+    EXPECT_EQ(Find<QLineEdit>("EditErrorCode")->toolTip().count('\n'), 1);
+    EXPECT_EQ(Find<ResultImage>("ErrorCodeImage")->Code(), 1);
+    EXPECT_EQ(Find<QLineEdit>("EditTotalResult")->text(), "NIO");
+    EXPECT_EQ(Find<QLineEdit>("EditDigiResult")->text(), "NIO");
+    EXPECT_EQ(Find<QLineEdit>("EditPluginResult")->text(), "IO");
+    EXPECT_EQ(Find<QLineEdit>("EditCreator")->text(), "---");
+    EXPECT_EQ(Find<QLineEdit>("EditChecksumResult")->text(), "Nicht vorhanden");
+    EXPECT_EQ(Find<QLineEdit>("EditRes1")->text(), "5");
+    EXPECT_EQ(Find<QLabel>("LabelRes1")->text(), "Area");
+    auto* pages = Find<QTabWidget>("PageControl1");
+    EXPECT_TRUE(pages->isTabVisible(2)) << "plug-in page";
+    EXPECT_FALSE(pages->isTabVisible(4)) << "no SWITCH";
+    EXPECT_FALSE(pages->isTabVisible(5)) << "no NUMERIC";
+    EXPECT_EQ(Find<MultiRowTabBar>("TabControlWindow")->tabText(0), "1 (D)");
+
+    TChartData& chart = form->ChartData();
+    EXPECT_EQ(chart.ChartControl().CurveCount(), 1);
+    EXPECT_EQ(chart.ChartControl().CurvePointCount(0), 30);
+    EXPECT_EQ(chart.ChartControl().CurveColor(0), 0x0000FFu) << "NIO red";
+    EXPECT_EQ(chart.Window(1).style, 1);
+    EXPECT_EQ(chart.Window(1).x2, 10);
+    EXPECT_EQ(chart.ActiveWindow(), 1);
+    EXPECT_EQ(Bottom(), (AxisRange{0, 100})) << "zoom mode 0: the protocol's zoom";
+    EXPECT_FALSE(Find<QPushButton>("ButtonPrint")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("ButtonExport")->isEnabled());
+}
+
+TEST_F(BrowserFormTest, PointsGridAppearsAboveOuterHeight670) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
+    Open({a}, 600);
+    ResizeOuter(670);
+    auto* grid = Find<QTableView>("StringGridPoints");
+    EXPECT_TRUE(grid->isHidden());
+    ResizeOuter(671);
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_EQ(grid->height(), 76);
+    // The grid filled when it appeared: 150 points give 151 rows with the header.
+    EXPECT_EQ(grid->model()->rowCount(), 150);
+    EXPECT_EQ(grid->model()->index(149, 0).data().toString(), "150");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "X-Wert");
+    ResizeOuter(670);
+    EXPECT_TRUE(grid->isHidden());
+}
+
+TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
+    SetNumberFormat('.', 1, -1);  // one decimal: 0.5 * 2 * 1 = 1.0 but 0.25 * 8 = 2.0
+    const QString few = Write("few.txt", Protocol("Time=1\n", 3));
+    const QString none = Write("none.txt", "[BASIC]\nTime=2\n[WINDOW]\nWindow1=1 1 2 3 4 0 0 0\n");
+    Open({few, none}, 700);
+    auto* grid = Find<QTableView>("StringGridPoints");
+    EXPECT_EQ(grid->model()->rowCount(), 99) << "fewer points: 100 rows with the header";
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "1.0");
+    EXPECT_EQ(grid->model()->index(3, 1).data().toString(), "");
+    EXPECT_EQ(form->ChartData().ReferencePoint(), (ValuePoint{0, 0}));
+
+    form->StringGridPointsClick(2);
+    EXPECT_EQ(form->ChartData().ReferencePoint(), (ValuePoint{2, 4}));
+    form->StringGridPointsDblClick(2);
+    EXPECT_TRUE(form->ChartData().CrosshairVisible());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBoxCrosshair")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>("EditRefY")->text(), "4.0");
+
+    // A protocol without a curve: no windows in the chart and the defaults in the grid.
+    Select(1);
+    EXPECT_EQ(Status(2), "Keine Messkurve aufgezeichnet.");
+    EXPECT_EQ(form->ChartData().Window(1).style, 0);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "");
+}
+
+TEST_F(BrowserFormTest, BundlingFollowsTheCompareSetting) {
+    const QString a = Write("a.txt", Protocol("Time=1\nComponent=Welle\nResult=0\n", 10));
+    const QString b = Write("b.txt", Protocol("Time=2\nComponent=welle\n", 10));
+    const QString c = Write("c.txt", Protocol("Time=3\nComponent=Welle\n", 10));
+    const QString d = Write("d.txt", Protocol("Time=4\nComponent=Achse\n", 10));
+    Open({a, b, c, d});
+    Select(2);  // c.txt
+    auto* bundle = Find<QCheckBox>("CheckBoxBundle");
+    bundle->setChecked(true);
+    form->CheckBoxBundleClick();
+    const Chart& chart = form->ChartData().ChartControl();
+    ASSERT_EQ(chart.CurveCount(), 2) << "Compare 0: only the exact component Welle";
+    EXPECT_EQ(chart.CurveColor(0), 0x008000u) << "a.txt is IO";
+    EXPECT_EQ(chart.CurveColor(1), 0x0000FFu) << "the selected one on top";
+    EXPECT_FALSE(List()->isEnabled());
+
+    bundle->setChecked(false);
+    form->CheckBoxBundleClick();
+    EXPECT_EQ(chart.CurveCount(), 1);
+    EXPECT_TRUE(List()->isEnabled());
+
+    MutableSettings().values.compare = 1;
+    bundle->setChecked(true);
+    form->CheckBoxBundleClick();
+    EXPECT_EQ(chart.CurveCount(), 4);
+    EXPECT_EQ(form->SelectedRow(), 2);
+
+    form->ButtonStandardClick();
+    EXPECT_FALSE(bundle->isChecked());
+    EXPECT_EQ(chart.CurveCount(), 1);
+}
+
+TEST_F(BrowserFormTest, ZoomToolKeepsAManualZoomExceptInModeZero) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 10));
+    const QString b = Write("b.txt", Protocol("Time=2\nZoom=0 50 0 200\n", 10));
+    Open({a, b});
+    Find<QToolButton>("ButtonZoomTool")->click();
+    EXPECT_EQ(form->ChartData().Tool(), ChartTool::Zoom);
+    auto* zoom = Find<QComboBox>("ComboBoxZoom");
+
+    // Mode 0: each protocol's own zoom.
+    form->ChartData().ApplyZoom({10, 20, 30, 40});
+    Select(1);
+    EXPECT_EQ(Bottom(), (AxisRange{0, 50}));
+
+    // Mode 1: a manual zoom survives stepping.
+    zoom->setCurrentIndex(1);
+    form->ComboBoxZoomChange();
+    form->ChartData().ApplyZoom({10, 20, 30, 40});
+    Select(0);
+    EXPECT_EQ(Bottom(), (AxisRange{10, 20}));
+
+    // With the measure tool the zoom mode is applied anew for every protocol.
+    Find<QToolButton>("ButtonMeasureTool")->click();
+    Select(1);
+    EXPECT_NE(Bottom(), (AxisRange{10, 20}));
+}
+
+TEST_F(BrowserFormTest, WindowTabsSelectTheActiveWindowAndFillTheRows) {
+    const QString a = Write("a.txt", Protocol("Time=1\nUnitX=mm\nUnitY=N\n", 10,
+                                              "[WINDOW]\nWindow3=3 1 2 3 4 0 0 0\n"
+                                              "Result3=3 0 1 2 3 4 5 6 7 8 2.5\n"));
+    Open({a});
+    auto* tabs = Find<MultiRowTabBar>("TabControlWindow");
+    tabs->clickTab(2);
+    EXPECT_EQ(form->ChartData().ActiveWindow(), 3);
+    EXPECT_EQ(Find<QLabel>("LabelWindowName")->text(), "Fenster 3 Gradient");
+    EXPECT_EQ(Find<QLabel>("LabelResult4")->text(), "Steigung");
+    EXPECT_EQ(Find<QLineEdit>("EditResult4a")->text(), "2.5 N/mm");
+    EXPECT_TRUE(Find<QLineEdit>("EditResult4b")->isHidden());
+    EXPECT_TRUE(Find<QLineEdit>("EditResult5a")->isHidden());
+    // The selected tab stays when the protocol is shown again.
+    form->DisplayProtocol(0, false, true);
+    EXPECT_EQ(form->ChartData().ActiveWindow(), 3);
+}
+
+TEST_F(BrowserFormTest, ResetRestoresToolsAndMeasureFieldsFollowTheChart) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\nUnitX=mm\n", 10));
+    Open({a});
+    Find<QToolButton>("ButtonZoomTool")->click();
+    auto* crosshair = Find<QCheckBox>("CheckBoxCrosshair");
+    crosshair->setChecked(true);
+    form->CheckBoxCrosshairClick();
+    EXPECT_TRUE(form->ChartData().CrosshairVisible());
+    form->ChartData().SetZoomMode(2);
+    form->ChartData().Update();
+    EXPECT_EQ(Find<QComboBox>("ComboBoxZoom")->currentIndex(), 2);
+
+    form->ButtonStandardClick();
+    EXPECT_EQ(form->ChartData().Tool(), ChartTool::Measure);
+    EXPECT_TRUE(Find<QToolButton>("ButtonMeasureTool")->isChecked());
+    EXPECT_FALSE(form->ChartData().CrosshairVisible());
+    EXPECT_FALSE(crosshair->isChecked());
+    EXPECT_EQ(form->ChartData().ZoomMode(), 0);
+    EXPECT_EQ(Find<QComboBox>("ComboBoxZoom")->currentIndex(), 0);
+
+    form->ChartData().SetReferencePoint(12.5, 3);
+    form->ChartData().Update();
+    EXPECT_EQ(Find<QLineEdit>("EditRefX")->text(), "12.5 mm");
+    EXPECT_EQ(Find<QLineEdit>("EditDistX")->text(), "12.5 mm");
+}
+
+TEST_F(BrowserFormTest, MarkersLineStyleRedrawsTheSelectedProtocol) {
+    const QString a = Write("a.txt", Protocol("Time=1\n", 10));
+    Open({a});
+    auto* style = Find<QComboBox>("ComboBoxLineStyle");
+    style->setCurrentIndex(1);
+    form->ComboBoxLineStyleChange();
+    auto& surface = Find<ChartWidget>("BrowserChart")->Surface();
+    EXPECT_EQ(surface.CurveCount(), 1);
+    EXPECT_EQ(surface.CurveKindOf(0), CurveKind::Markers);
+    EXPECT_EQ(surface.CurvePointCount(0), 10);
+}
+
+TEST_F(BrowserFormTest, ClosingDeletesTheRows) {
+    const QString a = Write("a.txt", Protocol("Time=1\n", 10));
+    Open({a});
+    form->reject();
+    EXPECT_EQ(form->RowCount(), 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace scopra

@@ -1,0 +1,136 @@
+// DisplayProtocol: reads one protocol anew and puts it on the viewer: the curve into the
+// chart, the windows and switch points into the chart's model, everything else on the pages
+// and in the status bar.
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTableView>
+#include <QToolButton>
+
+#include "display/browser_form.h"
+#include "display/chart_widget.h"
+#include "display/points_grid_model.h"
+#include "display/protocol_pages.h"
+#include "display/text_format.h"
+#include "protocol/load_protocol.h"
+#include "util/number_format.h"
+#include "util/translate.h"
+
+namespace scopra {
+
+void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
+    if (row < 0 || row >= RowCount() || !isVisible()) {
+        return;
+    }
+    const QString path = RowPath(row);
+    std::string error;
+    MeasurementProtocol protocol = LoadProtocol(QFile::encodeName(path).toStdString(), &error);
+    // A file that has gone since the list was filled shows the defaults; one that is there
+    // but cannot be read ends the display with a message.
+    if (!error.empty() && QFileInfo::exists(path)) {
+        QMessageBox::critical(this, windowTitle(),
+                              QString::fromStdString(FillFormat(
+                                  Translate("Die Datei \"%1\" kann nicht gelesen werden: %2"),
+                                  {path.toStdString(), error})));
+        return;
+    }
+
+    TChartData& chart = *chartData_;
+    const int totalCode = TotalResultCode(protocol.basics.result);
+    const int curve = bundle ? chart.AddCurve() - 1 : 0;
+    chart.PrepareCurve(curve, totalCode);
+
+    if (full) {
+        chart.SelectWindow(0);
+        chart.ClearWindows();
+        chart.ClearSwitchPoints();
+        const std::array<double, 4>& zoom = protocol.basics.zoom;
+        chart.SetZoomXMin(zoom[0]);
+        chart.SetZoomXMax(zoom[1]);
+        chart.SetZoomYMin(zoom[2]);
+        chart.SetZoomYMax(zoom[3]);
+        // Sets the automatic decimals from the zoom range before anything is formatted.
+        const ProtocolView view = BuildProtocolView(protocol, row + 1, RowCount());
+        unitX_ = view.unitX;
+        unitY_ = view.unitY;
+        BrowserChart->Surface().SetBottomAxisTitle(unitX_);
+        BrowserChart->Surface().SetLeftAxisTitle(unitY_);
+        statusPanels_[0]->setText(QString::fromStdString(view.statusPosition));
+        statusPanels_[1]->setText(QString::fromStdString(view.statusWindows));
+        statusPanels_[2]->setText(QString::fromStdString(view.statusCurve));
+        errorMessages_ = view.errorMessages;
+        pages_->ShowView(view);
+        ShowSwitchPointsInChart(protocol);
+        shownRow_ = row;
+    }
+
+    ShowCurve(protocol, curve, full);
+
+    if (full) {
+        chart.SelectWindow(pages_->WindowTab() + 1);
+        chart.Update();
+    }
+}
+
+void TBrowserForm::ShowSwitchPointsInChart(const MeasurementProtocol& protocol) {
+    TChartData& chart = *chartData_;
+    for (int j = 1; j <= kSwitchPointCount; ++j) {
+        const SwitchPoint& p = protocol.switchPoints[static_cast<size_t>(j - 1)];
+        chart.SelectSwitchPoint(j);
+        chart.SetSwitchPointKind(p.kind);
+        chart.SetSwitchPointX(p.x);
+        chart.SetSwitchPointY(p.y);
+    }
+}
+
+void TBrowserForm::ShowWindowsInChart(const MeasurementProtocol& protocol) {
+    TChartData& chart = *chartData_;
+    for (int k = 1; k <= kWindowCount; ++k) {
+        const WindowDefinition& w = protocol.windowDefinitions[static_cast<size_t>(k - 1)];
+        chart.SelectWindow(k);
+        chart.SetWindowStyle(w.style);
+        chart.SetWindowX1(w.xMin);
+        chart.SetWindowX2(w.xMax);
+        chart.SetWindowY1(w.yMin);
+        chart.SetWindowY2(w.yMax);
+        chart.SetWindowEntry(w.entry);
+        chart.SetWindowExit(w.exit);
+        chart.SetWindowDirection(w.direction);
+    }
+}
+
+void TBrowserForm::ShowCurve(const MeasurementProtocol& protocol, int curve, bool full) {
+    TChartData& chart = *chartData_;
+    const bool grid = full && PointsGridVisible();
+    if (!protocol.hasChart) {
+        if (grid) {
+            pointsModel_->Clear(PointRowCount(0) - 1);
+            StringGridPoints->setCurrentIndex(pointsModel_->index(0, 0));
+        }
+        // Without a curve the windows stay unset and the zoom mode is not applied again.
+        return;
+    }
+    for (const CurvePoint& p : protocol.curve) {
+        chart.AddPoint(curve, p.x, p.y);
+    }
+    if (grid) {
+        const int taken = static_cast<int>(protocol.curve.size());
+        pointsModel_->SetPoints(protocol.curve, PointRowCount(taken) - 1,
+                                DecimalsByAxis(AxisClass::X), DecimalsByAxis(AxisClass::Y), unitX_,
+                                unitY_);
+        StringGridPoints->setCurrentIndex(pointsModel_->index(0, 0));
+        StringGridPoints->scrollToTop();
+        // The reference point becomes the first point as it is displayed.
+        SetReferenceFromGridRow(0);
+    }
+    if (full) {
+        ShowWindowsInChart(protocol);
+        if (!ButtonZoomTool->isChecked()) {
+            chart.SetZoomMode(ComboBoxZoom->currentIndex());
+        }
+    }
+}
+
+}  // namespace scopra

@@ -1,0 +1,577 @@
+// The viewer window: its controls, the protocol list and the window's lifecycle.
+#include "display/browser_form.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/help.h"
+#include "app/settings.h"
+#include "app/system_services.h"
+#include "app/window_positions.h"
+#include "display/chart_colors.h"
+#include "display/chart_widget.h"
+#include "display/points_grid_model.h"
+#include "display/protocol_pages.h"
+#include "display/result_icons.h"
+#include "display/tool_icons.h"
+#include "util/dates.h"
+#include "util/translate.h"
+
+namespace scopra {
+
+namespace {
+
+const QString kPositionKey = QStringLiteral("Browser");
+
+QString T(const char* german) {
+    return QString::fromStdString(Translate(german));
+}
+
+constexpr const char* kColumnCaptions[kListColumnCount] = {
+    GermanText("Ergebnis"),   GermanText("Messdatum"),    GermanText("Bauteil"),
+    GermanText("Charge"),     GermanText("Teile-SN"),     GermanText("MP-Nr"),
+    GermanText("PRESMON-SN"), GermanText("Stationsname"), GermanText("Bemerkung")};
+constexpr int kColumnWidths[kListColumnCount] = {60, 130, 118, 60, 80, 60, 80, 100, 200};
+
+constexpr const char* kLineStyles[] = {GermanText("Verbindungslinie"), GermanText("Markierungen")};
+constexpr const char* kZoomModes[] = {GermanText("PRESMON"), GermanText("Kurven"),
+                                      GermanText("Kurven + Fenster"),
+                                      GermanText("Aktives Fenster")};
+
+// The system's short date and long time format (the time without a zone).
+QString DateTimeText(int32_t seconds) {
+    const DateRecord d = SecondsToDateRecord(seconds);
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    const QDate date(d.year, d.month, d.day);
+    const QTime time(d.hour, d.minute, d.second);
+    return locale.toString(date, QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(time, timeFormat.trimmed());
+}
+
+// A list row that owns its entry and sorts by the list's sort column.
+class ProtocolItem : public QTreeWidgetItem {
+  public:
+    explicit ProtocolItem(ProtocolListRow row) : row_(std::move(row)) {}
+    const ProtocolListRow& Row() const { return row_; }
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : kColumnDate;
+        return CompareListRows(row_, static_cast<const ProtocolItem&>(other).row_, column) < 0;
+    }
+
+  private:
+    ProtocolListRow row_;
+};
+
+}  // namespace
+
+TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TBrowserForm"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    BuildUi();
+    setMinimumSize(622, 550);
+    resize(622, 550);
+    const int page = RestoreWindowPlacement(this, kPositionKey, PlacementParts::Full);
+    pages_->SetCurrentPage(page);
+
+    ComboBoxLineStyle->setCurrentIndex(0);
+    // Curves in the settings' colours, whatever changed since the last protocol.
+    SetCurveColorSource([] {
+        const SettingsValues& v = Settings().values;
+        return CurveColors{v.good1, v.bad1};
+    });
+    chartData_ = std::make_unique<TChartData>(BrowserChart->Surface());
+    chartData_->SetAllPoints(true);
+    chartData_->AddCurve();
+    chartData_->SetTool(ChartTool::Measure);
+    chartData_->OnChange = [this](uint32_t changes) { ChartChanged(changes); };
+    RetranslateUi();
+    created_ = true;
+}
+
+TBrowserForm::~TBrowserForm() {
+    SaveWindowPlacement(this, kPositionKey, PlacementParts::Full, pages_->CurrentPage());
+    chartData_.reset();
+}
+
+void TBrowserForm::BuildUi() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(4);
+
+    splitterMain_ = new QSplitter(Qt::Vertical, this);
+    splitterMain_->setChildrenCollapsible(false);
+    layout->addWidget(splitterMain_, 1);
+
+    // Top: the list and the pages.
+    splitterTop_ = new QSplitter(Qt::Horizontal, splitterMain_);
+    splitterTop_->setChildrenCollapsible(false);
+    ListView = new QTreeWidget(splitterTop_);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setColumnCount(kListColumnCount);
+    ListView->setRootIsDecorated(false);
+    ListView->setUniformRowHeights(true);
+    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->setAllColumnsShowFocus(true);
+    ListView->setIconSize(QSize(16, 16));
+    ListView->setSortingEnabled(false);
+    ListView->header()->setSortIndicatorShown(false);
+    ListView->header()->setSectionsClickable(true);
+    ListView->header()->setSectionsMovable(false);
+    ListView->header()->setStretchLastSection(false);
+    for (int c = 0; c < kListColumnCount; ++c) {
+        ListView->setColumnWidth(c, kColumnWidths[c]);
+    }
+    pages_ = new ProtocolPages(splitterTop_);
+    splitterTop_->setStretchFactor(0, 1);
+    splitterTop_->setStretchFactor(1, 0);
+
+    // Bottom: the chart and the tools.
+    auto* bottom = new QWidget(splitterMain_);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    BrowserChart = new ChartWidget(bottom);
+    BrowserChart->setObjectName(QStringLiteral("BrowserChart"));
+    bottomLayout->addWidget(BrowserChart, 1);
+
+    auto* side = new QWidget(bottom);
+    side->setFixedWidth(262);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(4);
+    bottomLayout->addWidget(side);
+
+    StringGridPoints = new QTableView(side);
+    StringGridPoints->setObjectName(QStringLiteral("StringGridPoints"));
+    pointsModel_ = new PointsGridModel(StringGridPoints);
+    pointsModel_->Clear(99);
+    StringGridPoints->setModel(pointsModel_);
+    StringGridPoints->verticalHeader()->hide();
+    StringGridPoints->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGridPoints->verticalHeader()->setDefaultSectionSize(17);
+    StringGridPoints->horizontalHeader()->setFixedHeight(17);
+    StringGridPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGridPoints->setColumnWidth(0, 62);
+    StringGridPoints->setColumnWidth(1, 90);
+    StringGridPoints->setColumnWidth(2, 90);
+    StringGridPoints->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGridPoints->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGridPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridPoints->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGridPoints->setVisible(false);
+    sideLayout->addWidget(StringGridPoints);
+
+    auto* measure = new QGridLayout();
+    measure->setHorizontalSpacing(4);
+    measure->setVerticalSpacing(2);
+    const auto addField = [&](int row, QLabel*& label, const char* labelName, QLineEdit*& edit,
+                              const char* editName) {
+        label = new QLabel(side);
+        label->setObjectName(QString::fromLatin1(labelName));
+        edit = new QLineEdit(side);
+        edit->setObjectName(QString::fromLatin1(editName));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        label->setBuddy(edit);
+        measure->addWidget(label, row, 0);
+        measure->addWidget(edit, row, 1);
+    };
+    addField(0, LabelRefX, "LabelRefX", EditRefX, "EditRefX");
+    addField(1, LabelRefY, "LabelRefY", EditRefY, "EditRefY");
+    addField(2, LabelDistX, "LabelDistX", EditDistX, "EditDistX");
+    addField(3, LabelDistY, "LabelDistY", EditDistY, "EditDistY");
+    addField(4, LabelPosX, "LabelPosX", EditPosX, "EditPosX");
+    addField(5, LabelPosY, "LabelPosY", EditPosY, "EditPosY");
+    measure->setColumnStretch(1, 1);
+    sideLayout->addLayout(measure);
+
+    GroupBoxTools = new QGroupBox(side);
+    GroupBoxTools->setObjectName(QStringLiteral("GroupBoxTools"));
+    auto* tools = new QGridLayout(GroupBoxTools);
+    tools->setVerticalSpacing(3);
+    ButtonMeasureTool = new QToolButton(GroupBoxTools);
+    ButtonMeasureTool->setObjectName(QStringLiteral("ButtonMeasureTool"));
+    ButtonMeasureTool->setIcon(MeasureToolIcon());
+    ButtonZoomTool = new QToolButton(GroupBoxTools);
+    ButtonZoomTool->setObjectName(QStringLiteral("ButtonZoomTool"));
+    ButtonZoomTool->setIcon(ZoomToolIcon());
+    for (QToolButton* b : {ButtonMeasureTool, ButtonZoomTool}) {
+        b->setCheckable(true);
+        b->setIconSize(QSize(20, 20));
+        b->setAutoRaise(false);
+    }
+    auto* toolGroup = new QButtonGroup(GroupBoxTools);
+    toolGroup->setExclusive(true);
+    toolGroup->addButton(ButtonMeasureTool);
+    toolGroup->addButton(ButtonZoomTool);
+    ButtonMeasureTool->setChecked(true);
+    auto* toolRow = new QHBoxLayout();
+    toolRow->addWidget(ButtonMeasureTool);
+    toolRow->addWidget(ButtonZoomTool);
+    toolRow->addStretch(1);
+    ButtonStandard = new QPushButton(GroupBoxTools);
+    ButtonStandard->setObjectName(QStringLiteral("ButtonStandard"));
+    ButtonStandard->setAutoDefault(false);
+    toolRow->addWidget(ButtonStandard);
+    tools->addLayout(toolRow, 0, 0, 1, 2);
+    CheckBoxBundle = new QCheckBox(GroupBoxTools);
+    CheckBoxBundle->setObjectName(QStringLiteral("CheckBoxBundle"));
+    CheckBoxCrosshair = new QCheckBox(GroupBoxTools);
+    CheckBoxCrosshair->setObjectName(QStringLiteral("CheckBoxCrosshair"));
+    tools->addWidget(CheckBoxBundle, 1, 0);
+    tools->addWidget(CheckBoxCrosshair, 1, 1);
+    LabelLineStyle = new QLabel(GroupBoxTools);
+    LabelLineStyle->setObjectName(QStringLiteral("LabelLineStyle"));
+    ComboBoxLineStyle = new QComboBox(GroupBoxTools);
+    ComboBoxLineStyle->setObjectName(QStringLiteral("ComboBoxLineStyle"));
+    LabelLineStyle->setBuddy(ComboBoxLineStyle);
+    LabelZoom = new QLabel(GroupBoxTools);
+    LabelZoom->setObjectName(QStringLiteral("LabelZoom"));
+    ComboBoxZoom = new QComboBox(GroupBoxTools);
+    ComboBoxZoom->setObjectName(QStringLiteral("ComboBoxZoom"));
+    LabelZoom->setBuddy(ComboBoxZoom);
+    for (size_t i = 0; i < std::size(kLineStyles); ++i) {
+        ComboBoxLineStyle->addItem(QString());
+    }
+    for (size_t i = 0; i < std::size(kZoomModes); ++i) {
+        ComboBoxZoom->addItem(QString());
+    }
+    tools->addWidget(LabelLineStyle, 2, 0);
+    tools->addWidget(ComboBoxLineStyle, 2, 1);
+    tools->addWidget(LabelZoom, 3, 0);
+    tools->addWidget(ComboBoxZoom, 3, 1);
+    tools->setColumnStretch(1, 1);
+    sideLayout->addWidget(GroupBoxTools);
+    sideLayout->addStretch(1);
+
+    auto* buttons = new QGridLayout();
+    buttons->setSpacing(4);
+    ButtonExport = new QPushButton(side);
+    ButtonExport->setObjectName(QStringLiteral("ButtonExport"));
+    ButtonHelp = new QPushButton(side);
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+    ButtonPrint = new QPushButton(side);
+    ButtonPrint->setObjectName(QStringLiteral("ButtonPrint"));
+    ButtonClose = new QPushButton(side);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    for (QPushButton* b : {ButtonExport, ButtonHelp, ButtonPrint}) {
+        b->setAutoDefault(false);
+    }
+    // Printing and exporting arrive with their own dialogs.
+    ButtonExport->setEnabled(false);
+    ButtonPrint->setEnabled(false);
+    ButtonClose->setDefault(true);
+    buttons->addWidget(ButtonPrint, 0, 0);
+    buttons->addWidget(ButtonExport, 0, 1);
+    buttons->addWidget(ButtonHelp, 1, 0);
+    buttons->addWidget(ButtonClose, 1, 1);
+    sideLayout->addLayout(buttons);
+
+    splitterMain_->setStretchFactor(0, 0);
+    splitterMain_->setStretchFactor(1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(true);
+    for (size_t i = 0; i < statusPanels_.size(); ++i) {
+        statusPanels_[i] = new QLabel(StatusBar1);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[i]->setFixedWidth(200);
+        StatusBar1->addWidget(statusPanels_[i]);
+    }
+    layout->addWidget(StatusBar1);
+
+    // Events.
+    connect(ListView->header(), &QHeaderView::sectionClicked, this,
+            &TBrowserForm::ListViewColumnClick);
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListViewDblClick(); });
+    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                if (inBundle_ || selected.isEmpty()) {
+                    return;
+                }
+                // The row that became selected; with several at once, the current one.
+                int row = -1;
+                const int current = ListView->currentIndex().row();
+                for (const QModelIndex& index : selected.indexes()) {
+                    if (index.row() == current) {
+                        row = current;
+                        break;
+                    }
+                    if (row < 0) {
+                        row = index.row();
+                    }
+                }
+                RowSelected(row);
+            });
+    connect(ButtonMeasureTool, &QToolButton::clicked, this, &TBrowserForm::ButtonMeasureToolClick);
+    connect(ButtonZoomTool, &QToolButton::clicked, this, &TBrowserForm::ButtonZoomToolClick);
+    connect(CheckBoxBundle, &QCheckBox::clicked, this, &TBrowserForm::CheckBoxBundleClick);
+    connect(CheckBoxCrosshair, &QCheckBox::clicked, this, &TBrowserForm::CheckBoxCrosshairClick);
+    connect(ButtonStandard, &QPushButton::clicked, this, &TBrowserForm::ButtonStandardClick);
+    connect(ComboBoxLineStyle, &QComboBox::activated, this, &TBrowserForm::ComboBoxLineStyleChange);
+    connect(ComboBoxZoom, &QComboBox::activated, this, &TBrowserForm::ComboBoxZoomChange);
+    connect(StringGridPoints, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { StringGridPointsClick(index.row()); });
+    connect(StringGridPoints, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { StringGridPointsDblClick(index.row()); });
+    connect(ButtonHelp, &QPushButton::clicked, this, &TBrowserForm::ButtonHelpClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pages_, &ProtocolPages::windowTabSelected, this, [this](int index) {
+        chartData_->SelectWindow(index + 1);
+        chartData_->Update();
+        pages_->ShowWindowTab(index);
+    });
+}
+
+void TBrowserForm::RetranslateUi() {
+    setWindowTitle(T("Messprotokolle"));
+    for (int c = 0; c < kListColumnCount; ++c) {
+        ListView->headerItem()->setText(c, T(kColumnCaptions[c]));
+    }
+    // Column 0 shows the translated verdicts.
+    for (int r = 0; r < ListView->topLevelItemCount(); ++r) {
+        auto* item = static_cast<ProtocolItem*>(ListView->topLevelItem(r));
+        item->setText(kColumnResult, T(item->Row().icon == 0 ? "IO" : "NIO"));
+    }
+    LabelRefX->setText(T("Referenzpunkt X"));
+    LabelRefY->setText(T("Referenzpunkt Y"));
+    LabelDistX->setText(T("Abstand X"));
+    LabelDistY->setText(T("Abstand Y"));
+    LabelPosX->setText(T("Cursorposition X"));
+    LabelPosY->setText(T("Cursorposition Y"));
+    GroupBoxTools->setTitle(T("Werkzeuge"));
+    ButtonMeasureTool->setToolTip(T("Messen"));
+    ButtonZoomTool->setToolTip(T("Zoomen"));
+    CheckBoxBundle->setText(T("Bündeln"));
+    CheckBoxCrosshair->setText(T("Fadenkreuz"));
+    ButtonStandard->setText(T("Zurücksetzen"));
+    LabelLineStyle->setText(T("Kurvenlinie"));
+    LabelZoom->setText(T("Zoomeinstellung"));
+    for (int i = 0; i < ComboBoxLineStyle->count(); ++i) {
+        ComboBoxLineStyle->setItemText(i, T(kLineStyles[i]));
+    }
+    for (int i = 0; i < ComboBoxZoom->count(); ++i) {
+        ComboBoxZoom->setItemText(i, T(kZoomModes[i]));
+    }
+    ButtonExport->setText(T("Exportieren ..."));
+    ButtonHelp->setText(T("Hilfe"));
+    ButtonHelp->setToolTip(T("Hilfe für dieses Fenster"));
+    ButtonPrint->setText(T("Drucken ..."));
+    ButtonClose->setText(T("Schließen"));
+    pointsModel_->SetHeaders(T("X-Wert"), T("Y-Wert"));
+    pages_->RetranslateUi();
+}
+
+void TBrowserForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    QDialog::changeEvent(event);
+}
+
+// ---- The list ----
+
+int TBrowserForm::RowCount() const {
+    return ListView->topLevelItemCount();
+}
+
+const ProtocolListRow* TBrowserForm::RowData(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return nullptr;
+    }
+    return &static_cast<const ProtocolItem*>(ListView->topLevelItem(row))->Row();
+}
+
+QString TBrowserForm::RowPath(int row) const {
+    const ProtocolListRow* data = RowData(row);
+    return data != nullptr ? QFile::decodeName(QByteArray::fromStdString(data->path)) : QString();
+}
+
+int TBrowserForm::SelectedRow() const {
+    for (int r = 0; r < RowCount(); ++r) {
+        if (ListView->topLevelItem(r)->isSelected()) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+void TBrowserForm::AddProtocolEntry(const QString& path) {
+    std::optional<ProtocolListRow> row = ReadListRow(QFile::encodeName(path).toStdString());
+    if (!row) {
+        return;
+    }
+    auto* item = new ProtocolItem(std::move(*row));
+    const ProtocolListRow& data = item->Row();
+    item->setIcon(kColumnResult, ResultIcon(data.icon));
+    for (int c = 0; c < kListColumnCount; ++c) {
+        item->setText(c, QString::fromStdString(data.texts[static_cast<size_t>(c)]));
+    }
+    item->setText(kColumnDate, DateTimeText(data.time));
+    ListView->addTopLevelItem(item);
+}
+
+void TBrowserForm::ClearRows() {
+    const QSignalBlocker blocker(ListView->selectionModel());
+    ListView->clear();  // deletes the items and so releases their entries
+    shownRow_ = -1;
+}
+
+void TBrowserForm::SetColumnMark(int column, int icon) {
+    columnMarks_[static_cast<size_t>(column)] = icon;
+    ListView->headerItem()->setIcon(column, icon >= 0 ? ResultIcon(icon) : QIcon());
+}
+
+void TBrowserForm::SortRows(int column) {
+    sortColumn_ = column;
+    ListView->sortItems(column, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool TBrowserForm::FillProtocolList(const QStringList& paths) {
+    ClearRows();
+    {
+        const QSignalBlocker blocker(ListView->selectionModel());
+        for (const QString& path : paths) {
+            AddProtocolEntry(path);
+        }
+    }
+    if (RowCount() == 0) {
+        return false;
+    }
+    for (int c = 0; c < kListColumnCount; ++c) {
+        SetColumnMark(c, -1);
+    }
+    SetColumnMark(kColumnDate, kIconSortedUp);
+    sortDescending_ = false;
+    SortRows(kColumnDate);
+    QTreeWidgetItem* first = ListView->topLevelItem(0);
+    ListView->setCurrentItem(first);
+    first->setSelected(true);
+    ListView->scrollToItem(first);
+    return true;
+}
+
+void TBrowserForm::ShowProtocols(const QStringList& paths) {
+    if (!FillProtocolList(paths)) {
+        return;
+    }
+    exec();
+}
+
+void TBrowserForm::ListViewColumnClick(int column) {
+    if (column < 0 || column >= kListColumnCount) {
+        return;
+    }
+    const bool wasAscending = columnMarks_[static_cast<size_t>(column)] == kIconSortedUp;
+    sortDescending_ = false;
+    for (int c = 0; c < kListColumnCount; ++c) {
+        if (c != column) {
+            SetColumnMark(c, -1);
+        }
+    }
+    if (wasAscending) {
+        SetColumnMark(column, kIconSortedDown);
+        sortDescending_ = true;
+    } else {
+        SetColumnMark(column, kIconSortedUp);
+    }
+    SortRows(column);
+    if (QTreeWidgetItem* current = ListView->currentItem()) {
+        ListView->scrollToItem(current);
+    }
+}
+
+void TBrowserForm::ListViewDblClick() {
+    const QString path = RowPath(SelectedRow());
+    if (!path.isEmpty()) {
+        OpenDocument(path);
+    }
+}
+
+void TBrowserForm::RowSelected(int row) {
+    if (row >= 0) {
+        DisplayProtocol(row, false, true);
+    }
+}
+
+// ---- Lifecycle ----
+
+void TBrowserForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ButtonStandardClick();
+    pointsModel_->SetHeaders(T("X-Wert"), T("Y-Wert"));
+    setWindowTitle(T("Messprotokolle"));
+}
+
+void TBrowserForm::done(int result) {
+    if (CheckBoxBundle->isChecked()) {
+        CheckBoxBundle->setChecked(false);
+        ListView->setEnabled(true);
+        chartData_->ClearCurves(true);
+    }
+    ClearRows();
+    QDialog::done(result);
+}
+
+bool TBrowserForm::PointsGridVisible() const {
+    return !StringGridPoints->isHidden();
+}
+
+void TBrowserForm::UpdatePointsGridSize() {
+    if (!created_) {
+        return;
+    }
+    const int frame = frameGeometry().height() - geometry().height();
+    const int outerHeight = height() + std::max(0, frame);
+    const int gridHeight = PointsGridHeight(outerHeight);
+    if (gridHeight <= 0) {
+        StringGridPoints->setVisible(false);
+        gridWasVisible_ = false;
+        return;
+    }
+    StringGridPoints->setFixedHeight(gridHeight);
+    StringGridPoints->setVisible(true);
+    if (!gridWasVisible_) {
+        gridWasVisible_ = true;
+        if (isVisible() && !CheckBoxBundle->isChecked()) {
+            DisplayProtocol(SelectedRow(), false, true);
+        }
+    }
+}
+
+void TBrowserForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    UpdatePointsGridSize();
+}
+
+void TBrowserForm::ButtonHelpClick() {
+    ShowHelpTopic(HelpTopicForPage(pages_->CurrentPage()));
+}
+
+}  // namespace scopra

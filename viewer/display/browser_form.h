@@ -1,0 +1,161 @@
+// The viewer window "Messprotokolle": the list of protocols, the pages of the protocol in
+// focus, its curve chart with the zoom and measure tools, and the points grid. The open
+// dialog hands it full paths with ShowProtocols; it then runs modally until closed.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/chart_data.h"
+#include "display/protocol_list.h"
+#include "display/protocol_view.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTableView;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace scopra {
+
+class ChartWidget;
+class PointsGridModel;
+class ProtocolPages;
+
+class TBrowserForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TBrowserForm(QWidget* parent = nullptr);
+    ~TBrowserForm() override;
+
+    // Fills the list with the protocols among `paths` (files without a section BASIC are
+    // left out), sorts it by date and runs the window modally. Returns at once when no file
+    // is left.
+    void ShowProtocols(const QStringList& paths);
+    // The first half of ShowProtocols: fills, sorts and selects the first row; false when
+    // the list stays empty. (ShowProtocols then runs the window.)
+    bool FillProtocolList(const QStringList& paths);
+
+    // Reads the protocol of list row `row` (0-based) and shows it: with `bundle` its curve is
+    // added as one more curve, with `full` every page, the status bar and the chart's windows
+    // are rebuilt. Does nothing unless the row exists and the window is showing.
+    void DisplayProtocol(int row, bool bundle, bool full);
+
+    // State for the owner and for tests.
+    TChartData& ChartData() { return *chartData_; }
+    int RowCount() const;
+    QString RowPath(int row) const;
+    // The first selected row in list order, or -1.
+    int SelectedRow() const;
+    bool SortDescending() const { return sortDescending_; }
+    int SortColumn() const { return sortColumn_; }
+    const std::vector<std::string>& ErrorMessages() const { return errorMessages_; }
+    const std::string& UnitX() const { return unitX_; }
+    const std::string& UnitY() const { return unitY_; }
+
+    // Control handlers (named for control and event).
+    void ListViewColumnClick(int column);
+    void ListViewDblClick();
+    void ButtonMeasureToolClick();
+    void ButtonZoomToolClick();
+    void CheckBoxBundleClick();
+    void CheckBoxCrosshairClick();
+    void ButtonStandardClick();
+    void ComboBoxLineStyleChange();
+    void ComboBoxZoomChange();
+    void StringGridPointsClick(int row);
+    void StringGridPointsDblClick(int row);
+    void ButtonHelpClick();
+    void ChartChanged(uint32_t changes);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+  private:
+    struct Entry;
+    void BuildUi();
+    void RetranslateUi();
+    void AddProtocolEntry(const QString& path);
+    void ClearRows();
+    void SortRows(int column);
+    void SetColumnMark(int column, int icon);
+    const ProtocolListRow* RowData(int row) const;
+    void RowSelected(int row);
+    void SetBundle(bool on);
+    void BundleChanged();
+    void UpdatePointsGridSize();
+    void RefreshMeasureFields();
+    void ShowCurve(const MeasurementProtocol& protocol, int curve, bool full);
+    void ShowWindowsInChart(const MeasurementProtocol& protocol);
+    void ShowSwitchPointsInChart(const MeasurementProtocol& protocol);
+    void SetReferenceFromGridRow(int row);
+    bool PointsGridVisible() const;
+
+    // Top.
+    QSplitter* splitterMain_ = nullptr;
+    QSplitter* splitterTop_ = nullptr;
+    QSplitter* splitterBottom_ = nullptr;
+    QTreeWidget* ListView = nullptr;
+    ProtocolPages* pages_ = nullptr;
+    // Bottom.
+    ChartWidget* BrowserChart = nullptr;
+    QTableView* StringGridPoints = nullptr;
+    PointsGridModel* pointsModel_ = nullptr;
+    QLabel* LabelRefX = nullptr;
+    QLabel* LabelRefY = nullptr;
+    QLabel* LabelDistX = nullptr;
+    QLabel* LabelDistY = nullptr;
+    QLabel* LabelPosX = nullptr;
+    QLabel* LabelPosY = nullptr;
+    QLineEdit* EditRefX = nullptr;
+    QLineEdit* EditRefY = nullptr;
+    QLineEdit* EditDistX = nullptr;
+    QLineEdit* EditDistY = nullptr;
+    QLineEdit* EditPosX = nullptr;
+    QLineEdit* EditPosY = nullptr;
+    QGroupBox* GroupBoxTools = nullptr;
+    QToolButton* ButtonMeasureTool = nullptr;
+    QToolButton* ButtonZoomTool = nullptr;
+    QCheckBox* CheckBoxBundle = nullptr;
+    QCheckBox* CheckBoxCrosshair = nullptr;
+    QPushButton* ButtonStandard = nullptr;
+    QLabel* LabelLineStyle = nullptr;
+    QComboBox* ComboBoxLineStyle = nullptr;
+    QLabel* LabelZoom = nullptr;
+    QComboBox* ComboBoxZoom = nullptr;
+    QPushButton* ButtonExport = nullptr;
+    QPushButton* ButtonHelp = nullptr;
+    QPushButton* ButtonPrint = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> statusPanels_{};
+
+    std::unique_ptr<TChartData> chartData_;
+    std::string unitX_;
+    std::string unitY_;
+    std::vector<std::string> errorMessages_;
+    int sortColumn_ = kColumnDate;
+    bool sortDescending_ = false;
+    std::array<int, kListColumnCount> columnMarks_{};
+    bool created_ = false;  // size changes have an effect only after creation
+    bool gridWasVisible_ = false;
+    bool inBundle_ = false;  // bundling is being built: selection changes are ignored
+    int shownRow_ = -1;      // the row whose pages are shown
+};
+
+}  // namespace scopra

@@ -1,0 +1,418 @@
+#include "display/protocol_pages.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "display/multi_row_tab_bar.h"
+#include "display/result_icons.h"
+#include "display/result_image.h"
+#include "util/translate.h"
+
+namespace scopra {
+
+namespace {
+
+QString Q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+QString T(const char* german) {
+    return QString::fromStdString(Translate(german));
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setMinimumWidth(60);
+    return edit;
+}
+
+QLabel* NamedLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// Control names and captions of the page "Kurvenwerte", in the order of BASIC Curve.
+constexpr const char* kCurveEditNames[8] = {"EditLastValX", "EditLastValY", "EditDeltaX",
+                                            "EditDeltaY",   "EditMinX",     "EditMinY",
+                                            "EditMaxX",     "EditMaxY"};
+constexpr const char* kCurveCaptions[8] = {
+    GermanText("Letzter Kurvenwert X"),  GermanText("Letzter Kurvenwert Y"),
+    GermanText("X-Maximum der Kurve X"), GermanText("X-Maximum der Kurve Y"),
+    GermanText("Y-Minimum der Kurve X"), GermanText("Y-Minimum der Kurve Y"),
+    GermanText("Y-Maximum der Kurve X"), GermanText("Y-Maximum der Kurve Y")};
+
+// The switch-test pictures: image number (SwitchResult<n>) and label, two per line.
+struct SwitchItem {
+    int number;
+    const char* label;
+};
+constexpr SwitchItem kSwitchItems[kSwitchImageCount] = {
+    {1, GermanText("Vorlaufweg")},
+    {2, GermanText("Nachlaufweg")},
+    {3, GermanText("Leerlaufweg")},
+    {4, GermanText("Rücklaufweg")},
+    {5, GermanText("Gesamtweg")},
+    {6, GermanText("Differenzweg")},
+    {23, GermanText("Differenzweg (el)")},
+    {7, GermanText("Schaltbetätigungskraft")},
+    {8, GermanText("Rückstellkraft")},
+    {9, GermanText("Differenzkraft")},
+    {10, GermanText("Prellzeit Vorlauf")},
+    {11, GermanText("Prellzeit Rücklauf")},
+    {12, GermanText("Positives Schaltfenster")},
+    {13, GermanText("Negatives Schaltfenster")},
+    {14, GermanText("Messfenster Vorlauf")},
+    {15, GermanText("Messfenster Rücklauf")},
+    {21, GermanText("Click Ratio")},
+    {22, GermanText("Kraft-Weg-Ratio")},
+};
+
+// Index into ProtocolView::switchCodes of picture SwitchResult<n>.
+size_t SwitchCodeIndex(int number) {
+    return number <= kSwitchResultCount ? static_cast<size_t>(number - 1)
+                                        : static_cast<size_t>(kSwitchResultCount + number - 21);
+}
+
+constexpr const char* kPageCaptions[ProtocolPages::kPageCount] = {
+    GermanText("Kurvenwerte"), GermanText("Fensterergebnisse"), GermanText("Plug-In Ergebnis"),
+    GermanText("Extras"),      GermanText("Schaltertest"),      GermanText("Numerisch")};
+
+constexpr const char* kExtrasCaptions[6] = {
+    GermanText("Gesamtergebnis:"),     GermanText("Presmon Ergebnis:"),
+    GermanText("Plug-In Ergebnisse:"), GermanText("Fehlercode:"),
+    GermanText("Prüfsumme:"),          GermanText("Protokoll erzeugt mit Version:")};
+
+}  // namespace
+
+ProtocolPages::ProtocolPages(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setUsesScrollButtons(true);
+    layout->addWidget(PageControl1);
+    for (int i = 0; i < kPageCount; ++i) {
+        sheets_[static_cast<size_t>(i)] = new QWidget(PageControl1);
+        sheets_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        PageControl1->addTab(sheets_[static_cast<size_t>(i)], QString());
+    }
+    BuildCurvePage();
+    BuildWindowPage();
+    BuildPluginPage();
+    BuildExtrasPage();
+    BuildSwitchPage();
+    BuildNumericPage();
+    RetranslateUi();
+}
+
+int ProtocolPages::CurrentPage() const {
+    return PageControl1->currentIndex();
+}
+
+void ProtocolPages::SetCurrentPage(int page) {
+    if (page >= 0 && page < kPageCount) {
+        PageControl1->setCurrentIndex(page);
+    }
+}
+
+void ProtocolPages::BuildCurvePage() {
+    auto* grid = new QGridLayout(sheets_[0]);
+    for (int i = 0; i < 8; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        curveLabels_[k] = NamedLabel(sheets_[0], QStringLiteral("LabelCurve%1").arg(i + 1));
+        curveEdits_[k] = ReadOnlyEdit(sheets_[0], kCurveEditNames[k]);
+        curveLabels_[k]->setBuddy(curveEdits_[k]);
+        // X values on the left, Y values on the right; a caption above each field.
+        const int row = (i / 2) * 2;
+        const int column = i % 2;
+        grid->addWidget(curveLabels_[k], row, column);
+        grid->addWidget(curveEdits_[k], row + 1, column);
+    }
+    grid->setRowStretch(8, 1);
+}
+
+void ProtocolPages::BuildWindowPage() {
+    QWidget* page = sheets_[1];
+    auto* layout = new QVBoxLayout(page);
+    TabControlWindow = new MultiRowTabBar(kWindowCount, 5, page);
+    TabControlWindow->setObjectName(QStringLiteral("TabControlWindow"));
+    layout->addWidget(TabControlWindow);
+    auto* frame = new QFrame(page);
+    frame->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(frame, 1);
+    auto* grid = new QGridLayout(frame);
+    LabelWindowName = NamedLabel(frame, QStringLiteral("LabelWindowName"));
+    QFont bold = LabelWindowName->font();
+    bold.setBold(true);
+    LabelWindowName->setFont(bold);
+    grid->addWidget(LabelWindowName, 0, 0, 1, 3);
+    for (int i = 0; i < 5; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        resultLabels_[k] = NamedLabel(frame, QStringLiteral("LabelResult%1").arg(i + 1));
+        resultEditsA_[k] = ReadOnlyEdit(frame, "");
+        resultEditsA_[k]->setObjectName(QStringLiteral("EditResult%1a").arg(i + 1));
+        grid->addWidget(resultLabels_[k], i + 1, 0);
+        grid->addWidget(resultEditsA_[k], i + 1, 1);
+        if (i > 0) {
+            resultEditsB_[k] = ReadOnlyEdit(frame, "");
+            resultEditsB_[k]->setObjectName(QStringLiteral("EditResult%1b").arg(i + 1));
+            grid->addWidget(resultEditsB_[k], i + 1, 2);
+        }
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(6, 1);
+    connect(TabControlWindow, &MultiRowTabBar::tabClicked, this,
+            [this](int index) { emit windowTabSelected(index); });
+    ShowWindowTab(0);
+}
+
+void ProtocolPages::BuildPluginPage() {
+    QWidget* page = sheets_[2];
+    auto* layout = new QVBoxLayout(page);
+    TabControlPlugins = new QTabBar(page);
+    TabControlPlugins->setObjectName(QStringLiteral("TabControlPlugins"));
+    TabControlPlugins->setExpanding(false);
+    TabControlPlugins->setUsesScrollButtons(true);
+    layout->addWidget(TabControlPlugins);
+    auto* grid = new QGridLayout();
+    layout->addLayout(grid);
+    const char* names[6][2] = {{"LabelDef1", "EditDef1"}, {"LabelDef2", "EditDef2"},
+                               {"LabelRes1", "EditRes1"}, {"LabelRes2", "EditRes2"},
+                               {"LabelRes3", "EditRes3"}, {"LabelRes4", "EditRes4"}};
+    int row = 0;
+    for (size_t k = 0; k < 6; ++k) {
+        if (k == 2) {
+            auto* line = new QFrame(page);
+            line->setObjectName(QStringLiteral("Bevel1"));
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            grid->addWidget(line, row++, 0, 1, 2);
+        }
+        pluginLabels_[k] = NamedLabel(page, QString::fromLatin1(names[k][0]));
+        pluginEdits_[k] = ReadOnlyEdit(page, names[k][1]);
+        grid->addWidget(pluginLabels_[k], row, 0);
+        grid->addWidget(pluginEdits_[k], row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    layout->addStretch(1);
+    connect(TabControlPlugins, &QTabBar::currentChanged, this,
+            [this](int index) { ShowPluginTab(index); });
+}
+
+void ProtocolPages::BuildExtrasPage() {
+    QWidget* page = sheets_[3];
+    auto* grid = new QGridLayout(page);
+    const auto addRow = [&](int row, ResultImage*& image, const char* imageName, QLineEdit*& edit,
+                            const char* editName) {
+        if (imageName != nullptr) {
+            image = new ResultImage(page);
+            image->setObjectName(QString::fromLatin1(imageName));
+            grid->addWidget(image, row, 0);
+        }
+        extrasLabels_[static_cast<size_t>(row)] =
+            NamedLabel(page, QStringLiteral("LabelExtras%1").arg(row + 1));
+        grid->addWidget(extrasLabels_[static_cast<size_t>(row)], row, 1);
+        edit = ReadOnlyEdit(page, editName);
+        grid->addWidget(edit, row, 2);
+    };
+    addRow(0, TotalResultImage, "TotalResultImage", EditTotalResult, "EditTotalResult");
+    addRow(1, DigiResultImage, "DigiResultImage", EditDigiResult, "EditDigiResult");
+    addRow(2, PluginResultImage, "PluginResultImage", EditPluginResult, "EditPluginResult");
+    addRow(3, ErrorCodeImage, "ErrorCodeImage", EditErrorCode, "EditErrorCode");
+    addRow(4, ChecksumImage, "ChecksumImage", EditChecksumResult, "EditChecksumResult");
+    ResultImage* none = nullptr;
+    addRow(5, none, nullptr, EditCreator, "EditCreator");
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(6, 1);
+}
+
+void ProtocolPages::BuildSwitchPage() {
+    QWidget* page = sheets_[4];
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    for (size_t i = 0; i < kSwitchImageCount; ++i) {
+        const SwitchItem& item = kSwitchItems[i];
+        auto* image = new ResultImage(page);
+        image->setObjectName(QStringLiteral("SwitchResult%1").arg(item.number));
+        auto* label = NamedLabel(page, QStringLiteral("LabelSwitch%1").arg(item.number));
+        const int row = static_cast<int>(i / 2);
+        const int column = static_cast<int>(i % 2) * 2;
+        grid->addWidget(image, row, column);
+        grid->addWidget(label, row, column + 1);
+        switchImages_[SwitchCodeIndex(item.number)] = image;
+        switchLabels_[i] = label;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(kSwitchImageCount / 2, 1);
+}
+
+void ProtocolPages::BuildNumericPage() {
+    QWidget* page = sheets_[5];
+    auto* layout = new QVBoxLayout(page);
+    StringGridNumeric = new QTableWidget(20, 2, page);
+    StringGridNumeric->setObjectName(QStringLiteral("StringGridNumeric"));
+    StringGridNumeric->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridNumeric->horizontalHeader()->hide();
+    StringGridNumeric->verticalHeader()->hide();
+    StringGridNumeric->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    StringGridNumeric->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    StringGridNumeric->verticalHeader()->setDefaultSectionSize(
+        StringGridNumeric->fontMetrics().height() + 4);
+    StringGridNumeric->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int r = 0; r < 20; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            StringGridNumeric->setItem(r, c, new QTableWidgetItem());
+        }
+    }
+    layout->addWidget(StringGridNumeric);
+}
+
+void ProtocolPages::RetranslateUi() {
+    for (int i = 0; i < kPageCount; ++i) {
+        PageControl1->setTabText(i, T(kPageCaptions[i]));
+    }
+    for (size_t k = 0; k < 8; ++k) {
+        curveLabels_[k]->setText(T(kCurveCaptions[k]));
+    }
+    for (size_t k = 0; k < 6; ++k) {
+        extrasLabels_[k]->setText(T(kExtrasCaptions[k]));
+    }
+    for (size_t i = 0; i < kSwitchImageCount; ++i) {
+        switchLabels_[i]->setText(T(kSwitchItems[i].label));
+    }
+}
+
+void ProtocolPages::ShowView(const ProtocolView& view) {
+    // "Extras".
+    EditTotalResult->setText(Q(view.totalText));
+    EditDigiResult->setText(Q(view.deviceText));
+    EditPluginResult->setText(Q(view.pluginText));
+    EditCreator->setText(Q(view.creator));
+    EditErrorCode->setText(Q(view.errorCodeText));
+    QStringList hint;
+    for (const std::string& line : view.errorMessages) {
+        hint << Q(line);
+    }
+    EditErrorCode->setToolTip(hint.join(QLatin1Char('\n')));
+    EditChecksumResult->setText(Q(view.checksumText));
+
+    // "Kurvenwerte".
+    for (size_t k = 0; k < 8; ++k) {
+        curveEdits_[k]->setText(Q(view.curveValues[k]));
+        curveEdits_[k]->setCursorPosition(0);
+    }
+
+    // "Fensterergebnisse".
+    windows_ = view.windows;
+    for (int i = 0; i < kWindowCount; ++i) {
+        const WindowView& w = windows_[static_cast<size_t>(i)];
+        TabControlWindow->setTabText(i, Q(w.tabCaption));
+        TabControlWindow->setTabIcon(i, ResultIcon(w.result));
+    }
+    ShowWindowTab(TabControlWindow->currentIndex());
+
+    ShowPlugins(view);
+
+    // "Numerisch".
+    PageControl1->setTabVisible(5, view.numericVisible);
+    if (view.numericVisible) {
+        for (int r = 0; r < 20; ++r) {
+            const bool filled = static_cast<size_t>(r) < view.numeric.size();
+            StringGridNumeric->item(r, 0)->setText(
+                filled ? Q(view.numeric[static_cast<size_t>(r)].name) : QString());
+            StringGridNumeric->item(r, 1)->setText(
+                filled ? Q(view.numeric[static_cast<size_t>(r)].value) : QString());
+        }
+    }
+
+    // "Schaltertest".
+    PageControl1->setTabVisible(4, view.switchVisible);
+    for (size_t i = 0; i < kSwitchImageCount; ++i) {
+        switchImages_[i]->SetCode(view.switchCodes[i]);
+    }
+
+    TotalResultImage->SetCode(view.totalCode);
+    DigiResultImage->SetCode(view.deviceCode);
+    PluginResultImage->SetCode(view.pluginCode);
+    ErrorCodeImage->SetCode(view.errorCodeIcon);
+    ChecksumImage->SetCode(view.checksumIcon);
+}
+
+int ProtocolPages::WindowTab() const {
+    return TabControlWindow->currentIndex();
+}
+
+void ProtocolPages::ShowWindowTab(int index) {
+    if (index < 0 || index >= kWindowCount) {
+        return;
+    }
+    TabControlWindow->setCurrentIndex(index);
+    const WindowView& w = windows_[static_cast<size_t>(index)];
+    LabelWindowName->setText(Q(w.name));
+    const std::array<WindowResultRow, 5> rows = WindowResultRows(w);
+    for (size_t k = 0; k < 5; ++k) {
+        const WindowResultRow& row = rows[k];
+        resultLabels_[k]->setText(Q(row.label));
+        resultEditsA_[k]->setVisible(row.fields >= 1);
+        resultEditsA_[k]->setText(Q(row.first));
+        if (resultEditsB_[k] != nullptr) {
+            resultEditsB_[k]->setVisible(row.fields >= 2);
+            resultEditsB_[k]->setText(Q(row.second));
+        }
+    }
+}
+
+int ProtocolPages::PluginTab() const {
+    return TabControlPlugins->currentIndex();
+}
+
+int ProtocolPages::PluginTabCount() const {
+    return TabControlPlugins->count();
+}
+
+void ProtocolPages::ShowPlugins(const ProtocolView& view) {
+    PageControl1->setTabVisible(2, view.pluginsVisible);
+    if (!view.pluginsVisible) {
+        return;
+    }
+    const int remembered = TabControlPlugins->currentIndex();
+    {
+        const QSignalBlocker blocker(TabControlPlugins);
+        while (TabControlPlugins->count() > 0) {
+            TabControlPlugins->removeTab(0);
+        }
+        plugins_ = view.plugins;
+        for (const PluginView& plugin : plugins_) {
+            const int tab = TabControlPlugins->addTab(Q(plugin.name));
+            TabControlPlugins->setTabIcon(tab, ResultIcon(plugin.result));
+        }
+        if (remembered >= 0 && remembered < TabControlPlugins->count()) {
+            TabControlPlugins->setCurrentIndex(remembered);
+        }
+    }
+    ShowPluginTab(TabControlPlugins->currentIndex());
+}
+
+void ProtocolPages::ShowPluginTab(int index) {
+    const bool valid = index >= 0 && static_cast<size_t>(index) < plugins_.size();
+    for (size_t k = 0; k < 6; ++k) {
+        const PluginSlotView* slot =
+            valid ? &plugins_[static_cast<size_t>(index)].fields[k] : nullptr;
+        pluginLabels_[k]->setText(slot != nullptr ? Q(slot->label) : QString());
+        pluginEdits_[k]->setText(slot != nullptr ? Q(slot->value) : QString());
+    }
+}
+
+}  // namespace scopra
