@@ -1,12 +1,15 @@
 #include "language.h"
 
+#include "protocol/dictionary.h"
+
 namespace scopra::cli {
 
 void SelectLanguage(int language) {
-    // The dictionary beside the program is not part of the libraries yet; until it is, every
-    // language shows the German texts. Once it is, this becomes
-    // LoadDictionaryBesideProgram(language) from protocol/dictionary.h.
-    (void)language;
+    // The program's dictionary (Scopra.mld beside scopra-cli). German needs none; without the
+    // file every language shows the German texts.
+    if (language != kGerman) {
+        LoadDictionaryBesideProgram(language);
+    }
 }
 
 }  // namespace scopra::cli
