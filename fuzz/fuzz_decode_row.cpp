@@ -28,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         }
     } else {
+        // The single-pass shortcut for plain rows must equal the token reader's reading.
+        RawRow reference;
+        if (detail::DecodeHexRowByTokens(row, reference) != count ||
+            !std::equal(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count),
+                        reference.begin()))
+            __builtin_trap();
         for (size_t i = 0; i < count; ++i) {
             if (points[i].x < -32768 || points[i].x > 32767 || points[i].y < -32768 ||
                 points[i].y > 32767)

@@ -54,6 +54,25 @@ TEST(CurveEncoding, HexTokens) {
     EXPECT_EQ(Decode("", 1), Points{});
 }
 
+TEST(CurveEncoding, PlainHexRowsReadAsTheTokenReaderReadsThem) {
+    // Rows of digits and blanks take a shortcut; every row must read as the token reader
+    // reads it, whichever way it goes.
+    std::string longRow;
+    for (int i = 0; i < 30; ++i)
+        longRow += "7ff 800 ";
+    for (std::string_view row : std::initializer_list<std::string_view>{
+             "0 800 0 7FF", "  1   2  3 ", "1 2 3 4 ", "123456789 fffff", "0800 F800 FFF 7ff",
+             "a b\tc d", "1 2 $3 4", "1_2 3 4", "1 2 x 4", "\x01 5 6", "5 6 \x01", "", "   ",
+             std::string_view(longRow), "1 2\r3 4", "g 1"}) {
+        RawRow fast;
+        RawRow reference;
+        size_t count = DecodeRow(row, 1, fast);
+        ASSERT_EQ(count, detail::DecodeHexRowByTokens(row, reference)) << row;
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(fast[i], reference[i]) << row << " point " << i;
+    }
+}
+
 TEST(CurveEncoding, RowsKeepTwentyPointsInEveryEncoding) {
     std::string hex;
     for (int i = 0; i < 25; ++i)

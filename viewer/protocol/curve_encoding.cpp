@@ -1,6 +1,7 @@
 #include "curve_encoding.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "util/numbers.h"
 #include "util/text.h"
@@ -38,38 +39,84 @@ inline int32_t SignExtended(uint32_t bits, int bit) {
     return static_cast<int32_t>(bits);
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+constexpr std::array<int8_t, 256> MakeHexTable() {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+    return table;
+}
+
+constexpr std::array<int8_t, 256> kHex = MakeHexTable();
+
+inline int HexValue(char c) {
+    return kHex[static_cast<unsigned char>(c)];
 }
 
 // The number of hexadecimal digits ParseHex reads from a token (after an optional "$").
 size_t HexDigitCount(std::string_view token) {
     size_t pos = !token.empty() && token.front() == '$' ? 1 : 0;
     size_t begin = pos;
-    while (pos < token.size() && IsHexDigit(token[pos]))
+    while (pos < token.size() && HexValue(token[pos]) >= 0)
         ++pos;
     return pos - begin;
 }
 
-size_t DecodeHexRow(std::string_view row, RawRow& out) {
-    TokenReader reader(row);
+// X is the low 16 bits as a signed value; so is Y, but a Y of at most three digits is a
+// 12-bit value (bit 11 is its sign).
+inline RawPoint HexPoint(uint32_t x, uint32_t y, size_t yDigits) {
+    uint32_t yBits = y & 0xFFFFu;
+    if (yDigits <= 3 && (yBits & 0x800u))
+        yBits |= 0xF000u;
+    return RawPoint{static_cast<int16_t>(x & 0xFFFFu), static_cast<int16_t>(yBits)};
+}
+
+// The rows the devices write hold hexadecimal digits and blanks only. For them the token
+// reader's rules come down to splitting at blanks and ParseHex to reading the digits, so this
+// single pass gives what the general path gives (the fuzz target decode_row compares both).
+// No value when the row holds any other character among the points it yields.
+std::optional<size_t> DecodePlainHexRow(std::string_view row, RawRow& out) {
+    const char* p = row.data();
+    const char* const end = p + row.size();
+    // Reads one token at p; false when the token is not plain (the row goes the general way).
+    auto token = [&](uint32_t& value, size_t& digits) {
+        const char* start = p;
+        value = 0;
+        for (; p < end; ++p) {
+            int digit = HexValue(*p);
+            if (digit < 0)
+                break;
+            value = (value << 4) | static_cast<uint32_t>(digit);
+        }
+        digits = static_cast<size_t>(p - start);
+        return p == end || *p == ' ';
+    };
+    auto skipBlanks = [&] {
+        while (p < end && *p == ' ')
+            ++p;
+    };
     size_t count = 0;
     while (count < kRowCapacity) {
-        // A "_" inside a token stands for a blank and so ends the number, as any character
-        // that is no hexadecimal digit does; trimming the filler is all that is left to do.
-        std::string_view xToken = TrimFillerView(reader.NextRaw());
-        if (xToken.empty())
+        uint32_t x = 0;
+        uint32_t y = 0;
+        size_t xDigits = 0;
+        size_t yDigits = 0;
+        skipBlanks();
+        if (p == end)
             break;
-        std::string_view yToken = TrimFillerView(reader.NextRaw());
-        if (yToken.empty())
+        if (!token(x, xDigits))
+            return std::nullopt;
+        skipBlanks();
+        if (p == end)
             break;
-        auto x = static_cast<int16_t>(static_cast<uint32_t>(ParseHex(xToken)) & 0xFFFFu);
-        uint32_t yBits = static_cast<uint32_t>(ParseHex(yToken)) & 0xFFFFu;
-        if (HexDigitCount(yToken) <= 3 && (yBits & 0x800u))
-            yBits |= 0xF000u;
-        out[count++] = RawPoint{x, static_cast<int16_t>(yBits)};
+        if (!token(y, yDigits))
+            return std::nullopt;
+        out[count++] = HexPoint(x, y, yDigits);
     }
-    // Points after the twentieth are dropped; nothing of the rest of the row is needed.
     return count;
 }
 
@@ -134,6 +181,29 @@ std::vector<const ProtocolIni::Line*> RowLines(const ProtocolIni::Section& chart
 
 }  // namespace
 
+namespace detail {
+
+size_t DecodeHexRowByTokens(std::string_view row, RawRow& out) {
+    TokenReader reader(row);
+    size_t count = 0;
+    while (count < kRowCapacity) {
+        // A "_" inside a token stands for a blank and so ends the number, as any character
+        // that is no hexadecimal digit does; trimming the filler is all that is left to do.
+        std::string_view xToken = TrimFillerView(reader.NextRaw());
+        if (xToken.empty())
+            break;
+        std::string_view yToken = TrimFillerView(reader.NextRaw());
+        if (yToken.empty())
+            break;
+        out[count++] = HexPoint(static_cast<uint32_t>(ParseHex(xToken)),
+                                static_cast<uint32_t>(ParseHex(yToken)), HexDigitCount(yToken));
+    }
+    // Points after the twentieth are dropped; nothing of the rest of the row is needed.
+    return count;
+}
+
+}  // namespace detail
+
 int32_t NormalizeEncoding(int32_t encoding) {
     return encoding >= 2 && encoding <= 4 ? encoding : 1;
 }
@@ -161,7 +231,9 @@ size_t DecodeRow(std::string_view row, int32_t encoding, RawRow& out) {
         case 4:
             return DecodeDigitRow<3, 3>(row, out);
         default:
-            return DecodeHexRow(row, out);
+            if (std::optional<size_t> count = DecodePlainHexRow(row, out))
+                return *count;
+            return detail::DecodeHexRowByTokens(row, out);
     }
 }
 

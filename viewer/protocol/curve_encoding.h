@@ -54,6 +54,13 @@ int32_t SignExtend(int32_t value, int bit);
 // allocation.
 size_t DecodeRow(std::string_view row, int32_t encoding, RawRow& out);
 
+namespace detail {
+// Encoding 1 through the token reader, as the format states it. DecodeRow takes a single-pass
+// shortcut for rows of hexadecimal digits and blanks only; this is the reference it must
+// equal, and the way every other row goes.
+size_t DecodeHexRowByTokens(std::string_view row, RawRow& out);
+}  // namespace detail
+
 // (raw + offset) * factor - subtrahend in double precision.
 inline double ScaleRaw(int32_t raw, double offset, double factor, double subtrahend) {
     return (static_cast<double>(raw) + offset) * factor - subtrahend;

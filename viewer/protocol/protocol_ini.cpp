@@ -37,7 +37,7 @@ size_t LineEnd(std::string_view text, size_t pos) {
 }
 
 // Sections with few lines are searched directly; an index pays off for long ones (curve rows).
-constexpr size_t kIndexThreshold = 12;
+constexpr size_t kIndexThreshold = 32;
 // A long section is searched directly for its first few lookups too: a reader that takes a
 // handful of keys from it (Param and the units beside the curve rows) is faster without.
 constexpr uint32_t kLookupsBeforeIndex = 8;
@@ -211,8 +211,8 @@ std::vector<std::string> ProtocolIni::KeyNames(std::string_view section) const {
 }
 
 std::string_view ProtocolIni::Own(std::string text) {
-    owned_.push_back(std::move(text));
-    return owned_.back();
+    owned_.push_back(std::make_unique<std::string>(std::move(text)));
+    return *owned_.back();
 }
 
 void ProtocolIni::WriteString(std::string_view section, std::string_view key,

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,7 +85,9 @@ class ProtocolIni {
     std::string_view Own(std::string text);
 
     std::unique_ptr<std::string> bytes_;
-    std::deque<std::string> owned_;  // texts written after loading (stable addresses)
+    // Texts written after loading; each keeps its address (and nothing is allocated for a
+    // document that is only read).
+    std::vector<std::unique_ptr<std::string>> owned_;
     std::vector<Section> sections_;
     mutable std::unique_ptr<KeyIndex> index_;
     bool modified_ = false;

@@ -26,9 +26,12 @@ std::string_view TokenReader::NextRaw() {
     }
     started_ = true;
     rest_.remove_prefix(pos);
-    size_t blank = rest_.find(' ');
+    // A plain loop: tokens are short, and a library search costs more than it saves here.
+    size_t blank = 0;
+    while (blank < rest_.size() && rest_[blank] != ' ')
+        ++blank;
     std::string_view token = rest_.substr(0, blank);
-    rest_.remove_prefix(blank == std::string_view::npos ? rest_.size() : blank + 1);
+    rest_.remove_prefix(blank < rest_.size() ? blank + 1 : rest_.size());
     return token;
 }
 
