@@ -32,7 +32,7 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
     if (!error.empty() && QFileInfo::exists(path)) {
         QMessageBox::critical(this, windowTitle(),
                               QString::fromStdString(FillFormat(
-                                  Translate("Die Datei \"%1\" kann nicht gelesen werden: %2"),
+                                  Translate("Die Datei „%1“ kann nicht gelesen werden: %2"),
                                   {path.toStdString(), error})));
         return;
     }

@@ -27,6 +27,7 @@
 #include "app/help.h"
 #include "app/settings.h"
 #include "app/system_services.h"
+#include "app/ui_language.h"
 #include "app/window_positions.h"
 #include "display/chart_colors.h"
 #include "display/chart_widget.h"
@@ -34,6 +35,7 @@
 #include "display/protocol_pages.h"
 #include "display/result_icons.h"
 #include "display/tool_icons.h"
+#include "protocol/result_texts.h"
 #include "util/dates.h"
 #include "util/translate.h"
 
@@ -42,10 +44,6 @@ namespace scopra {
 namespace {
 
 const QString kPositionKey = QStringLiteral("Browser");
-
-QString T(const char* german) {
-    return QString::fromStdString(Translate(german));
-}
 
 constexpr const char* kColumnCaptions[kListColumnCount] = {
     GermanText("Ergebnis"),   GermanText("Messdatum"),    GermanText("Bauteil"),
@@ -350,41 +348,41 @@ void TBrowserForm::BuildUi() {
 }
 
 void TBrowserForm::RetranslateUi() {
-    setWindowTitle(T("Messprotokolle"));
+    setWindowTitle(TranslateQ("Messprotokolle"));
     for (int c = 0; c < kListColumnCount; ++c) {
-        ListView->headerItem()->setText(c, T(kColumnCaptions[c]));
+        ListView->headerItem()->setText(c, TranslateQ(kColumnCaptions[c]));
     }
     // Column 0 shows the translated verdicts.
     for (int r = 0; r < ListView->topLevelItemCount(); ++r) {
         auto* item = static_cast<ProtocolItem*>(ListView->topLevelItem(r));
-        item->setText(kColumnResult, T(item->Row().icon == 0 ? "IO" : "NIO"));
+        item->setText(kColumnResult, QString::fromStdString(ResultText(item->Row().icon)));
     }
-    LabelRefX->setText(T("Referenzpunkt X"));
-    LabelRefY->setText(T("Referenzpunkt Y"));
-    LabelDistX->setText(T("Abstand X"));
-    LabelDistY->setText(T("Abstand Y"));
-    LabelPosX->setText(T("Cursorposition X"));
-    LabelPosY->setText(T("Cursorposition Y"));
-    GroupBoxTools->setTitle(T("Werkzeuge"));
-    ButtonMeasureTool->setToolTip(T("Messen"));
-    ButtonZoomTool->setToolTip(T("Zoomen"));
-    CheckBoxBundle->setText(T("Bündeln"));
-    CheckBoxCrosshair->setText(T("Fadenkreuz"));
-    ButtonStandard->setText(T("Zurücksetzen"));
-    LabelLineStyle->setText(T("Kurvenlinie"));
-    LabelZoom->setText(T("Zoomeinstellung"));
+    LabelRefX->setText(TranslateQ("Referenzpunkt X"));
+    LabelRefY->setText(TranslateQ("Referenzpunkt Y"));
+    LabelDistX->setText(TranslateQ("Abstand X"));
+    LabelDistY->setText(TranslateQ("Abstand Y"));
+    LabelPosX->setText(TranslateQ("Cursorposition X"));
+    LabelPosY->setText(TranslateQ("Cursorposition Y"));
+    GroupBoxTools->setTitle(TranslateQ("Werkzeuge"));
+    ButtonMeasureTool->setToolTip(TranslateQ("Messen"));
+    ButtonZoomTool->setToolTip(TranslateQ("Zoomen"));
+    CheckBoxBundle->setText(TranslateQ("Bündeln"));
+    CheckBoxCrosshair->setText(TranslateQ("Fadenkreuz"));
+    ButtonStandard->setText(TranslateQ("Zurücksetzen"));
+    LabelLineStyle->setText(TranslateQ("Kurvenlinie"));
+    LabelZoom->setText(TranslateQ("Zoomeinstellung"));
     for (int i = 0; i < ComboBoxLineStyle->count(); ++i) {
-        ComboBoxLineStyle->setItemText(i, T(kLineStyles[i]));
+        ComboBoxLineStyle->setItemText(i, TranslateQ(kLineStyles[i]));
     }
     for (int i = 0; i < ComboBoxZoom->count(); ++i) {
-        ComboBoxZoom->setItemText(i, T(kZoomModes[i]));
+        ComboBoxZoom->setItemText(i, TranslateQ(kZoomModes[i]));
     }
-    ButtonExport->setText(T("Exportieren ..."));
-    ButtonHelp->setText(T("Hilfe"));
-    ButtonHelp->setToolTip(T("Hilfe für dieses Fenster"));
-    ButtonPrint->setText(T("Drucken ..."));
-    ButtonClose->setText(T("Schließen"));
-    pointsModel_->SetHeaders(T("X-Wert"), T("Y-Wert"));
+    ButtonExport->setText(TranslateQ("Exportieren ..."));
+    ButtonHelp->setText(TranslateQ("Hilfe"));
+    ButtonHelp->setToolTip(TranslateQ("Hilfe für dieses Fenster"));
+    ButtonPrint->setText(TranslateQ("Drucken ..."));
+    ButtonClose->setText(TranslateQ("Schließen"));
+    pointsModel_->SetHeaders(TranslateQ("X-Wert"), TranslateQ("Y-Wert"));
     pages_->RetranslateUi();
 }
 
@@ -525,8 +523,8 @@ void TBrowserForm::RowSelected(int row) {
 void TBrowserForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ButtonStandardClick();
-    pointsModel_->SetHeaders(T("X-Wert"), T("Y-Wert"));
-    setWindowTitle(T("Messprotokolle"));
+    pointsModel_->SetHeaders(TranslateQ("X-Wert"), TranslateQ("Y-Wert"));
+    setWindowTitle(TranslateQ("Messprotokolle"));
 }
 
 void TBrowserForm::done(int result) {

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/ui_language.h"
 #include "display/multi_row_tab_bar.h"
 #include "display/result_icons.h"
 #include "display/result_image.h"
@@ -22,10 +23,6 @@ namespace {
 QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
-QString T(const char* german) {
-    return QString::fromStdString(Translate(german));
-}
-
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -281,16 +278,16 @@ void ProtocolPages::BuildNumericPage() {
 
 void ProtocolPages::RetranslateUi() {
     for (int i = 0; i < kPageCount; ++i) {
-        PageControl1->setTabText(i, T(kPageCaptions[i]));
+        PageControl1->setTabText(i, TranslateQ(kPageCaptions[i]));
     }
     for (size_t k = 0; k < 8; ++k) {
-        curveLabels_[k]->setText(T(kCurveCaptions[k]));
+        curveLabels_[k]->setText(TranslateQ(kCurveCaptions[k]));
     }
     for (size_t k = 0; k < 6; ++k) {
-        extrasLabels_[k]->setText(T(kExtrasCaptions[k]));
+        extrasLabels_[k]->setText(TranslateQ(kExtrasCaptions[k]));
     }
     for (size_t i = 0; i < kSwitchImageCount; ++i) {
-        switchLabels_[i]->setText(T(kSwitchItems[i].label));
+        switchLabels_[i]->setText(TranslateQ(kSwitchItems[i].label));
     }
 }
 
