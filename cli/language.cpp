@@ -1,15 +1,18 @@
 #include "language.h"
 
+#include <cstdio>
+
 #include "protocol/dictionary.h"
 
 namespace scopra::cli {
 
 void SelectLanguage(int language) {
-    // The program's dictionary (Scopra.mld beside scopra-cli). German needs none; without the
-    // file every language shows the German texts.
-    if (language != kGerman) {
-        LoadDictionaryBesideProgram(language);
-    }
+    // German is the texts as written: no dictionary needed.
+    if (language == kGerman)
+        return;
+    if (!LoadDictionaryBesideProgram(language))
+        std::fputs("scopra-cli: cannot read the dictionary Scopra.mld; texts stay German\n",
+                   stderr);
 }
 
 }  // namespace scopra::cli
