@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/help.h"
 #include "app/settings.h"
@@ -178,6 +179,11 @@ void TMainForm::BitBtn1Click() {
     TSetupForm* setup = FindWindow<TSetupForm>();
     if (setup == nullptr) {
         return;
+    }
+    // Kept above the main window by the desktop, though each window stands on its own.
+    setup->winId();
+    if (setup->windowHandle() != nullptr) {
+        setup->windowHandle()->setTransientParent(window()->windowHandle());
     }
     if (setup->exec() == QDialog::Accepted) {
         ApplyLanguage();

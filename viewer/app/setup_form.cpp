@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/color_square.h"
 #include "app/help.h"
@@ -382,6 +383,18 @@ void TSetupForm::RetranslateUi() {
     ButtonCancel->setText(TranslateQ("Abbrechen"));
     ButtonHelp->setText(TranslateQ("Hilfe"));
     ButtonHelp->setToolTip(TranslateQ("Hilfe für dieses Fenster"));
+
+    // The lists of both groups on the first page start in one column, whatever the language.
+    const QList<QWidget*> firstColumn = {labelLanguage_, labelHelp_, labelPrecision_,
+                                         CheckPrecisionRange, labelDecimal_};
+    int width = 0;
+    for (QWidget* label : firstColumn) {
+        label->setMinimumWidth(0);
+        width = std::max(width, label->sizeHint().width());
+    }
+    for (QWidget* label : firstColumn) {
+        label->setMinimumWidth(width);
+    }
 }
 
 void TSetupForm::changeEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #include "selection/folder_select_form.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/ui_language.h"
 #include "selection/folder_tree.h"
@@ -76,6 +78,14 @@ bool TFolderSelectForm::SelectFolder(const QString& prompt, QString* folder,
     initialFolder_ = initialFolder;
     ButtonOK->setEnabled(false);
     CaptionLabel->setText(prompt);
+    // Above the window that asks, for the desktop's stacking.
+    QWidget* asking = QApplication::activeWindow();
+    if (asking != nullptr && asking != this) {
+        winId();
+        if (windowHandle() != nullptr) {
+            windowHandle()->setTransientParent(asking->windowHandle());
+        }
+    }
     bool ok = exec() == QDialog::Accepted && !chosen_.isEmpty();
     if (ok && folder != nullptr) {
         *folder = chosen_;

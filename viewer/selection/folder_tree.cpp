@@ -606,15 +606,16 @@ void TFolderTree::FillComputer() {
         QTreeWidgetItem* child = computer_->takeChild(0);
         existing.insert(NodePath(child), child);
     }
-    for (const MountEntry& volume : mounts_.volumes) {
-        QString path = FromLocal(volume.mountPoint);
+    for (const MountEntry& mount : mounts_.volumes) {
+        QString path = FromLocal(mount.mountPoint);
         if (QTreeWidgetItem* kept = existing.take(path)) {
             computer_->addChild(kept);
             ResetLoading(kept);
             continue;
         }
         QString name = path == QLatin1String("/") ? TranslateQ("Dateisystem") : path;
-        AddNode(computer_, fkFolder, path, name, true, true);
+        QTreeWidgetItem* volume = AddNode(computer_, fkFolder, path, name, true, true);
+        volume->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
     }
     qDeleteAll(existing);
     computer_->setData(0, kRoleState, kLoaded);
@@ -746,7 +747,7 @@ QTreeWidgetItem* TFolderTree::SelectPath(const QString& path) {
     for (QTreeWidgetItem* up = node->parent(); up != nullptr; up = up->parent()) {
         up->setExpanded(true);
     }
-    scrollToItem(node);
+    scrollToItem(node, QAbstractItemView::PositionAtCenter);
     QString nodePath = NodePath(node);
     if (NodeKind(node) == fkFolder && nodePath.size() > 1) {
         std::optional<bool> exists = FolderExistsWithin(ToLocal(nodePath), env_.listingTimeout);
