@@ -25,6 +25,7 @@ struct Command {
 int RunDump(std::span<const std::string_view> args);
 int RunCheck(std::span<const std::string_view> args);
 int RunSearch(std::span<const std::string_view> args);
+int RunChart(std::span<const std::string_view> args);  // needs Qt
 int RunExport(std::span<const std::string_view> args);
 
 }  // namespace scopra::cli

@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"export", "pass protocols to an export plug-in as the export dialog does", RunExport},
 #if SCOPRA_CLI_WITH_QT
 // Commands that draw with Qt are listed here.
+    {"chart", "draw the viewer's chart of protocols into a PNG picture", RunChart},
 #endif
 };
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "display/browser_form.h"
+#include "display/chart_protocol.h"
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
 #include "display/protocol_pages.h"
@@ -46,11 +47,7 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
         chart.SelectWindow(0);
         chart.ClearWindows();
         chart.ClearSwitchPoints();
-        const std::array<double, 4>& zoom = protocol.basics.zoom;
-        chart.SetZoomXMin(zoom[0]);
-        chart.SetZoomXMax(zoom[1]);
-        chart.SetZoomYMin(zoom[2]);
-        chart.SetZoomYMax(zoom[3]);
+        SetChartZoom(chart, protocol);
         // Sets the automatic decimals from the zoom range before anything is formatted.
         const ProtocolView view = BuildProtocolView(protocol, row + 1, RowCount());
         unitX_ = view.unitX;
@@ -62,7 +59,7 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
         statusPanels_[2]->setText(QString::fromStdString(view.statusCurve));
         errorMessages_ = view.errorMessages;
         pages_->ShowView(view);
-        ShowSwitchPointsInChart(protocol);
+        SetChartSwitchPoints(chart, protocol);
         shownRow_ = row;
     }
 
@@ -71,33 +68,6 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
     if (full) {
         chart.SelectWindow(pages_->WindowTab() + 1);
         chart.Update();
-    }
-}
-
-void TBrowserForm::ShowSwitchPointsInChart(const MeasurementProtocol& protocol) {
-    TChartData& chart = *chartData_;
-    for (int j = 1; j <= kSwitchPointCount; ++j) {
-        const SwitchPoint& p = protocol.switchPoints[static_cast<size_t>(j - 1)];
-        chart.SelectSwitchPoint(j);
-        chart.SetSwitchPointKind(p.kind);
-        chart.SetSwitchPointX(p.x);
-        chart.SetSwitchPointY(p.y);
-    }
-}
-
-void TBrowserForm::ShowWindowsInChart(const MeasurementProtocol& protocol) {
-    TChartData& chart = *chartData_;
-    for (int k = 1; k <= kWindowCount; ++k) {
-        const WindowDefinition& w = protocol.windowDefinitions[static_cast<size_t>(k - 1)];
-        chart.SelectWindow(k);
-        chart.SetWindowStyle(w.style);
-        chart.SetWindowX1(w.xMin);
-        chart.SetWindowX2(w.xMax);
-        chart.SetWindowY1(w.yMin);
-        chart.SetWindowY2(w.yMax);
-        chart.SetWindowEntry(w.entry);
-        chart.SetWindowExit(w.exit);
-        chart.SetWindowDirection(w.direction);
     }
 }
 
@@ -112,9 +82,7 @@ void TBrowserForm::ShowCurve(const MeasurementProtocol& protocol, int curve, boo
         // Without a curve the windows stay unset and the zoom mode is not applied again.
         return;
     }
-    for (const CurvePoint& p : protocol.curve) {
-        chart.AddPoint(curve, p.x, p.y);
-    }
+    AddChartCurve(chart, protocol, curve);
     if (grid) {
         const int taken = static_cast<int>(protocol.curve.size());
         pointsModel_->SetPoints(protocol.curve, PointRowCount(taken) - 1,
@@ -126,7 +94,7 @@ void TBrowserForm::ShowCurve(const MeasurementProtocol& protocol, int curve, boo
         SetReferenceFromGridRow(0);
     }
     if (full) {
-        ShowWindowsInChart(protocol);
+        SetChartWindows(chart, protocol);
         if (!ButtonZoomTool->isChecked()) {
             chart.SetZoomMode(ComboBoxZoom->currentIndex());
         }

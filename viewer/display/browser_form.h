@@ -101,8 +101,6 @@ class TBrowserForm : public QDialog {
     void UpdatePointsGridSize();
     void RefreshMeasureFields();
     void ShowCurve(const MeasurementProtocol& protocol, int curve, bool full);
-    void ShowWindowsInChart(const MeasurementProtocol& protocol);
-    void ShowSwitchPointsInChart(const MeasurementProtocol& protocol);
     void SetReferenceFromGridRow(int row);
     bool PointsGridVisible() const;
 
