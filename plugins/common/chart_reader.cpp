@@ -58,19 +58,28 @@ size_t DecodeDigitRow(std::string_view row, size_t xDigits, size_t yDigits,
     return count;
 }
 
-// A hexadecimal token (util ParseHex), its low 16 bits as a signed value.
-int32_t Hex16(const std::string& token) {
-    return static_cast<int16_t>(static_cast<uint16_t>(ParseHex(token) & 0xFFFF));
+// A hexadecimal token (util ParseHex), its low 16 bits as a signed value. `raw` is the token
+// as it stands; its "_" stand for blanks.
+int32_t Hex16(std::string_view raw) {
+    int32_t value = 0;
+    if (raw.find('_') == std::string_view::npos) {
+        value = ParseHex(raw);
+    } else {
+        std::string token(raw);
+        std::replace(token.begin(), token.end(), '_', ' ');
+        value = ParseHex(token);
+    }
+    return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
 }
 
 size_t DecodeHexRow(std::string_view row, PluginTokenBuffer& tokens, RawPair (&out)[kPairsPerRow]) {
     tokens.SetTokenText(row);
     size_t count = 0;
     while (count < kPairsPerRow) {
-        std::string x = tokens.NextToken();
+        std::string_view x = tokens.NextRaw();
         if (x.empty())
             break;
-        std::string y = tokens.NextToken();
+        std::string_view y = tokens.NextRaw();
         if (y.empty())
             break;
         out[count++] = RawPair{Hex16(x), Hex16(y)};
@@ -156,10 +165,10 @@ void ReadSampleLimited(const ProtocolIni& protocol, PluginTokenBuffer& tokens, C
         for (;;) {
             if (rec.points.size() >= wanted)
                 return;  // the remaining tokens would only be read and ignored
-            std::string x = tokens.NextToken();
+            std::string_view x = tokens.NextRaw();
             if (x.empty())
                 break;
-            std::string y = tokens.NextToken();
+            std::string_view y = tokens.NextRaw();
             rec.points.push_back(scaling.Scale(Hex16(x), Hex16(y)));
             if (y.empty())
                 break;

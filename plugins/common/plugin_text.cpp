@@ -55,27 +55,6 @@ std::string SanitizeToken(std::string_view text) {
     return token;
 }
 
-std::string FixedPointText(double value, int decimals) {
-    decimals = std::clamp(decimals, 0, 64);
-    // to_chars rounds an exact tie to the even neighbour. A double lies exactly halfway
-    // between two texts of `decimals` decimals exactly when value * 2^(decimals + 1) is an odd
-    // integer; such a value is moved by one unit in the last place away from zero, so that it
-    // rounds away from zero as people round.
-    double scaled = std::ldexp(value, decimals + 1);
-    if (std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0.0)
-        value = std::nextafter(value, value < 0 ? -INFINITY : INFINITY);
-    // The widest finite double has 309 digits before the point.
-    char buffer[400 + 64];
-    auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error != std::errc())
-        return "0";
-    std::string text(buffer, end);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
-}
-
 std::string PluginResultText(int32_t verdict, std::string_view name, std::string_view link) {
     std::string text = std::to_string(verdict) + ' ' + SanitizeToken(Cut(name));
     if (!link.empty())

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "plugins/common/fixed_point.h"
+
 namespace scopra::plugin {
 
 // Names, links, units and labels are cut to this many characters before they are sanitised.
@@ -15,11 +17,6 @@ inline constexpr size_t kPluginTokenLimit = 31;
 // One token that the viewer's token reader gives back: filler (control characters, blanks
 // and "_") removed from both ends, inner blanks written as "_", an empty text as "_".
 std::string SanitizeToken(std::string_view text);
-
-// `value` rounded to `decimals` (0 to 64) decimals, halves away from zero, in fixed-point
-// notation with "." as the decimal point, no grouping, "-" in front of a negative value;
-// independent of the process locale. A value that rounds to zero is written without a sign.
-std::string FixedPointText(double value, int decimals);
 
 // "<verdict> <name>[ <link>]", name and link cut and sanitised, the link left out when empty.
 std::string PluginResultText(int32_t verdict, std::string_view name, std::string_view link);

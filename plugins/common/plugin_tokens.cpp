@@ -47,15 +47,17 @@ void PluginTokenBuffer::SetTokenText(std::string_view text) {
 }
 
 std::string_view PluginTokenBuffer::NextRaw() {
-    std::string_view rest = std::string_view(buffer_).substr(std::min(position_, buffer_.size()));
-    size_t blank = rest.find(' ');
-    if (blank == std::string_view::npos) {
-        position_ = buffer_.size();
-        return rest;
-    }
-    size_t next = rest.find_first_not_of(' ', blank);
-    position_ = next == std::string_view::npos ? buffer_.size() : position_ + next;
-    return rest.substr(0, blank);
+    // Tokens are a few characters long: a plain loop beats a library search here.
+    const size_t size = buffer_.size();
+    const size_t start = std::min(position_, size);
+    size_t end = start;
+    while (end < size && buffer_[end] != ' ')
+        ++end;
+    size_t next = end;
+    while (next < size && buffer_[next] == ' ')
+        ++next;
+    position_ = next;
+    return std::string_view(buffer_).substr(start, end - start);
 }
 
 std::string PluginTokenBuffer::NextToken() {

@@ -33,11 +33,13 @@ class PluginTokenBuffer {
     // The next token as real (PluginRealValue).
     double NextReal();
 
+    // The next token as it stands ("_" not yet turned into blanks); valid until the buffer
+    // is set again.
+    std::string_view NextRaw();
+
     bool Empty() const { return position_ >= buffer_.size(); }
 
   private:
-    std::string_view NextRaw();
-
     std::string buffer_;
     size_t position_ = 0;
 };

@@ -1,8 +1,9 @@
 #include "plugins/excel/csv_export.h"
 
 #include <array>
+#include <charconv>
 
-#include "plugins/common/plugin_text.h"
+#include "plugins/common/fixed_point.h"
 #include "util/file_io.h"
 #include "util/text.h"
 
@@ -107,12 +108,15 @@ void WriteChart(const ChartDataRec& chart, const BasicDataRec& basics,
     out += settings.column;
     out += "Y (" + basics.unitY + "):";
     out += "\r\n";
+    // About 30 characters a point line.
+    out.reserve(out.size() + chart.points.size() * (32 + 2 * settings.column.size()));
+    char number[24];
     for (size_t i = 0; i < chart.points.size(); ++i) {
-        out += std::to_string(i + 1);
+        out.append(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
         out += settings.column;
-        out += CsvNumberText(chart.points[i].x, settings);
+        AppendCsvNumber(out, chart.points[i].x, settings);
         out += settings.column;
-        out += CsvNumberText(chart.points[i].y, settings);
+        AppendCsvNumber(out, chart.points[i].y, settings);
         out += "\r\n";
     }
 }
@@ -139,11 +143,20 @@ std::optional<std::string> CsvOutputPath(std::string_view protocolPath,
     return path;
 }
 
+void AppendCsvNumber(std::string& out, double value, const ExcelSettings& settings) {
+    size_t point = plugin::AppendFixedPoint(out, value, settings.decimals);
+    if (point == std::string::npos)
+        return;
+    if (settings.number.size() == 1) {
+        out[point] = settings.number.front();
+    } else {
+        out.replace(point, 1, settings.number);
+    }
+}
+
 std::string CsvNumberText(double value, const ExcelSettings& settings) {
-    std::string text = plugin::FixedPointText(value, settings.decimals);
-    size_t point = text.find('.');
-    if (point != std::string::npos)
-        text.replace(point, 1, settings.number);
+    std::string text;
+    AppendCsvNumber(text, value, settings);
     return text;
 }
 

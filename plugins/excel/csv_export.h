@@ -21,6 +21,7 @@ std::optional<std::string> CsvOutputPath(std::string_view protocolPath, std::str
 // A real rounded to the decimals of the settings, its decimal point replaced by the Number
 // separator.
 std::string CsvNumberText(double value, const ExcelSettings& settings);
+void AppendCsvNumber(std::string& out, double value, const ExcelSettings& settings);
 
 // The CSV text of the protocol opened in `tools`; no value when it has no section BASIC.
 std::optional<std::string> BuildCsv(plugin::ExportTools& tools, const ExcelSettings& settings,

@@ -1,0 +1,113 @@
+#include "plugins/common/fixed_point.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace scopra::plugin {
+namespace {
+
+constexpr uint64_t kPowersOfTen[] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000};
+constexpr int kFastDecimals = 15;
+
+// The exact route for every value: the shortest correctly rounded text of to_chars, with a
+// value that lies exactly halfway moved one unit in the last place away from zero first
+// (to_chars rounds such a tie to the even neighbour). A double lies exactly halfway between
+// two texts of `decimals` decimals exactly when value * 2^(decimals + 1) is an odd integer.
+size_t AppendExact(std::string& out, double value, int decimals) {
+    double scaled = std::ldexp(value, decimals + 1);
+    if (std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0.0)
+        value = std::nextafter(value, value < 0 ? -INFINITY : INFINITY);
+    // The widest finite double has 309 digits before the point.
+    char buffer[400 + kMaxFixedDecimals];
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        end = buffer;
+    std::string_view text(buffer, static_cast<size_t>(end - buffer));
+    if (!text.empty() && text.front() == '-' &&
+        text.find_first_not_of("-0.") == std::string_view::npos)
+        text.remove_prefix(1);
+    size_t start = out.size();
+    out += text;
+    size_t point = text.find('.');
+    return point == std::string_view::npos ? std::string::npos : start + point;
+}
+
+// The usual route: |value| * 10^decimals in one multiplication, rounded as an integer. It is
+// taken only when that product's rounding error cannot reach a halfway point, so its result
+// is the exact one.
+bool AppendFast(std::string& out, double value, int decimals, size_t& point) {
+    if (decimals > kFastDecimals || !std::isfinite(value))
+        return false;
+    const double magnitude = std::fabs(value);
+    const double scaled = magnitude * static_cast<double>(kPowersOfTen[decimals]);
+    if (!(scaled < 9.0e15))
+        return false;
+    // Below 2^53 the conversion truncates exactly, and the difference is exact as well.
+    const auto whole = static_cast<uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    // The product is off by at most half a unit in its last place, which is less than this.
+    const double error = scaled * 2.3e-16;
+    if (std::fabs(fraction - 0.5) <= error)
+        return false;
+    const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
+    // The digits of n with the point put in front of the last `decimals` of them.
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const int length = static_cast<int>(end - digits);
+    char buffer[48];
+    char* p = buffer;
+    if (value < 0 && n != 0)
+        *p++ = '-';
+    const int integerDigits = length - decimals;
+    if (integerDigits > 0) {
+        p = std::copy(digits, digits + integerDigits, p);
+    } else {
+        *p++ = '0';
+    }
+    point = std::string::npos;
+    if (decimals > 0) {
+        point = out.size() + static_cast<size_t>(p - buffer);
+        *p++ = '.';
+        if (integerDigits < 0)
+            p = std::fill_n(p, -integerDigits, '0');
+        p = std::copy(digits + std::max(integerDigits, 0), end, p);
+    }
+    out.append(buffer, p);
+    return true;
+}
+
+}  // namespace
+
+size_t AppendFixedPoint(std::string& out, double value, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxFixedDecimals);
+    size_t point = std::string::npos;
+    if (AppendFast(out, value, decimals, point))
+        return point;
+    return AppendExact(out, value, decimals);
+}
+
+std::string FixedPointText(double value, int decimals) {
+    std::string text;
+    AppendFixedPoint(text, value, decimals);
+    return text;
+}
+
+}  // namespace scopra::plugin
