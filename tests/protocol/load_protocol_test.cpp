@@ -168,6 +168,9 @@ TEST_F(LoadProtocolTest, KeyRules) {
     // A header without lines is a missing section.
     EXPECT_FALSE(FromText("[WINDOW]\n[NUMERIC]\n; c\n\n[BASIC]\nA=1\n").hasWindows);
     EXPECT_EQ(FromText("[BASIC]\nTime=5\n[CHART]\nUnitX=kN\n").basics.unitX, "kN");
+    // Number tokens: comma or point, exponent after "E".
+    EXPECT_EQ(FromText("[BASIC]\nCurve=1,5E3 _ 2.5e-1\n").basics.curveResults,
+              (std::array<double, 8>{1500, 0, 0.25, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(LoadProtocolTest, NumericTakesOneValuePerPositiveIdentifier) {
