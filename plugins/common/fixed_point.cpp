@@ -70,7 +70,7 @@ bool AppendFast(std::string& out, double value, int decimals, size_t& point) {
     const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
     // The digits of n with the point put in front of the last `decimals` of them.
     char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     const int length = static_cast<int>(end - digits);
     char buffer[48];
     char* p = buffer;
