@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -48,6 +50,39 @@ TEST(Startup, ASecondStartEndsAtOnceWithExitCodeZero) {
     EXPECT_FALSE(third.waitForFinished(1000));
     third.kill();
     third.waitForFinished(5000);
+}
+
+TEST(Startup, EndingTheProgramWritesThePositionHeaderAndTheMainWindowsPlace) {
+    // A program folder of its own, so the settings file written here stays here.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.path() + QStringLiteral("/Scopra");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SCOPRA_PROGRAM_DIR "/Scopra"), program));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::copy(QStringLiteral(SCOPRA_PROGRAM_DIR "/Scopra.mld"),
+                folder.path() + QStringLiteral("/Scopra.mld"));
+    QFile settings(folder.path() + QStringLiteral("/Scopra.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[GENERAL]\r\nPosition=2\r\n");  // load at start and save at the end
+    settings.close();
+
+    QProcess run;
+    run.setProcessEnvironment(Environment(folder.path()));
+    run.start(program, {});
+    ASSERT_TRUE(run.waitForStarted(5000));
+    QThread::msleep(1500);
+    ASSERT_EQ(run.state(), QProcess::Running);
+    run.terminate();  // the session ends: the program ends as if its window were closed
+    ASSERT_TRUE(run.waitForFinished(5000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0);
+
+    QSettings store(folder.path() + QStringLiteral("/Ostrak/Tarvex.conf"), QSettings::IniFormat);
+    EXPECT_EQ(store.value(QStringLiteral("Position/Active")).toInt(), 1);
+    EXPECT_GT(store.value(QStringLiteral("Position/Width")).toInt(), 0);
+    EXPECT_GT(store.value(QStringLiteral("Position/Height")).toInt(), 0);
+    EXPECT_TRUE(store.contains(QStringLiteral("Position/Viewer/Left")));
+    EXPECT_TRUE(store.contains(QStringLiteral("Position/Viewer/Top")));
 }
 
 }  // namespace

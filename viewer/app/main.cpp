@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/main_form.h"
+#include "app/quit_on_signal.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
 #include "app/window_positions.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scopra"));
     QApplication::setQuitOnLastWindowClosed(false);  // the main window alone ends the program
+    QuitOnTerminationSignals();
     MutableSettings().restorePositions = ReadRestorePositions(ScreenSize());
 
     // 4. Every window, once, in the fixed order; then the message loop.
