@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "qt_test_environment.h"
@@ -162,6 +164,32 @@ TEST_F(FolderTreeTest, FoldersCreatedAndRemovedAppearAndDisappearByThemselves) {
     QDir(home_).rmdir(QStringLiteral("data/2004/0508"));
     EXPECT_TRUE(test::WaitUntil([&] { return ChildTexts(data).size() == 1; }));
     EXPECT_EQ(ChildTexts(data), QStringList{QStringLiteral("0101")});
+}
+
+TEST_F(FolderTreeTest, AChangeWhileTheFolderIsBeingListedIsNotLost) {
+    // The listing reads the folder, then takes a while to come back: a folder created in that
+    // moment is not in its result and must be picked up by another listing.
+    auto read = std::make_shared<std::atomic<int>>(0);
+    env_.lister = [read](const std::string& path) -> std::optional<std::vector<SubfolderEntry>> {
+        auto result = ListSubfolders(path);
+        if (path.ends_with("/beta")) {
+            ++*read;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return result;
+    };
+    tree_.SetEnvironment(env_);
+    tree_.SetActive(true);
+    QTreeWidgetItem* beta = tree_.SelectPath(home_ + QStringLiteral("/beta"));
+    ASSERT_NE(beta, nullptr);
+    beta->setExpanded(true);
+    ASSERT_TRUE(test::WaitUntil([&] { return tree_.IsLoaded(beta) && !tree_.IsLoading(beta); }));
+
+    QDir(home_).mkpath(QStringLiteral("beta/first"));
+    ASSERT_TRUE(test::WaitUntil([&] { return *read == 2; }));  // the refresh has read the folder
+    QDir(home_).mkpath(QStringLiteral("beta/second"));
+    EXPECT_TRUE(test::WaitUntil([&] { return ChildTexts(beta).size() == 2; }));
+    EXPECT_EQ(ChildTexts(beta), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 TEST_F(FolderTreeTest, AListingThatFailsLeavesTheNodeClosed) {

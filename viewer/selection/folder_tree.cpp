@@ -26,9 +26,11 @@ enum Role {
     kRolePlaceholder,
 };
 
-enum LoadState { kUnloaded = 0, kLoading = 1, kLoaded = 2 };
+// Whether a node's children have been listed. A listing in progress is a pending job.
+enum LoadState { kUnloaded = 0, kLoaded = 2 };
 
 constexpr std::chrono::milliseconds kPollInterval{25};
+constexpr std::chrono::milliseconds kRefreshDelay{150};
 
 bool IsSpecialKind(int kind) {
     return kind == fkNetwork || kind == fkRecycleBin || kind == fkComputer;
@@ -101,6 +103,10 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent), env_(SystemEnvi
     pollTimer_ = new QTimer(this);
     pollTimer_->setInterval(kPollInterval);
     connect(pollTimer_, &QTimer::timeout, this, &TFolderTree::PollPending);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(kRefreshDelay);
+    connect(refreshTimer_, &QTimer::timeout, this, &TFolderTree::RefreshChanged);
     mountTimer_ = new QTimer(this);
     connect(mountTimer_, &QTimer::timeout, this, [this] { RefreshMounts(false); });
 
@@ -188,6 +194,8 @@ void TFolderTree::Build() {
 void TFolderTree::TearDown() {
     mountTimer_->stop();
     pollTimer_->stop();
+    refreshTimer_->stop();
+    changedPaths_.clear();
     pending_.clear();
     delete watcher_;
     watcher_ = nullptr;
@@ -367,14 +375,26 @@ bool TFolderTree::IsLoaded(const QTreeWidgetItem* node) const {
 }
 
 bool TFolderTree::IsLoading(const QTreeWidgetItem* node) const {
-    return node != nullptr && node->data(0, kRoleState).toInt() == kLoading;
+    return PendingFor(node) != nullptr;
+}
+
+TFolderTree::Pending* TFolderTree::PendingFor(const QTreeWidgetItem* node) const {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    for (const auto& pending : pending_) {
+        if (pending->index.isValid() && itemFromIndex(pending->index) == node) {
+            return pending.get();
+        }
+    }
+    return nullptr;
 }
 
 // ---- Listing ----------------------------------------------------------------------------
 
 void TFolderTree::OnExpanded(QTreeWidgetItem* node) {
     TFolderKind kind = NodeKind(node);
-    if ((kind == fkFolder || kind == fkDesktop) && node->data(0, kRoleState).toInt() == kUnloaded) {
+    if ((kind == fkFolder || kind == fkDesktop) && !IsLoaded(node)) {
         StartListing(node);
     }
 }
@@ -397,19 +417,16 @@ void TFolderTree::SetPlaceholder(QTreeWidgetItem* node, bool loading) {
     }
 }
 
-// Nodes taken out of the tree and put back lose their pending listings; they load again when
-// next opened.
+// Nodes taken out of the tree and put back lose their pending listings (the jobs no longer
+// find them); a node that was waiting for its first listing closes and loads when next opened.
 void TFolderTree::ResetLoading(QTreeWidgetItem* node) {
     QList<QTreeWidgetItem*> stack{node};
     while (!stack.isEmpty()) {
         QTreeWidgetItem* item = stack.takeLast();
-        if (IsLoading(item)) {
+        if (!IsLoaded(item) && item->childCount() > 0) {
             SetPlaceholder(item, false);
-            item->setData(0, kRoleState, item->childCount() > 0 ? kLoaded : kUnloaded);
-            if (item->childCount() == 0) {
-                item->setExpanded(false);
-                item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-            }
+            item->setExpanded(false);
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
         for (int i = 0; i < item->childCount(); ++i) {
             stack.append(item->child(i));
@@ -418,11 +435,13 @@ void TFolderTree::ResetLoading(QTreeWidgetItem* node) {
 }
 
 void TFolderTree::StartListing(QTreeWidgetItem* node) {
+    if (IsLoading(node)) {
+        return;  // already on its way
+    }
     auto pending = std::make_unique<Pending>();
     pending->index = QPersistentModelIndex(indexFromItem(node));
     pending->job = FolderListingJob::Start(ToLocal(NodePath(node)), env_.lister);
     pending->deadline = std::chrono::steady_clock::now() + env_.listingTimeout;
-    node->setData(0, kRoleState, kLoading);
     if (!IsLoaded(node) && node->childCount() == 0) {
         SetPlaceholder(node, true);
     }
@@ -437,15 +456,8 @@ bool TFolderTree::ListNow(QTreeWidgetItem* node) {
     if (kind != fkFolder && kind != fkDesktop) {
         return true;  // the special nodes are filled from the mount table
     }
-    if (node->data(0, kRoleState).toInt() != kLoading) {
-        StartListing(node);
-    }
-    Pending* pending = nullptr;
-    for (auto& p : pending_) {
-        if (itemFromIndex(p->index) == node) {
-            pending = p.get();
-        }
-    }
+    StartListing(node);
+    Pending* pending = PendingFor(node);
     if (pending == nullptr) {
         return false;
     }
@@ -523,11 +535,10 @@ void TFolderTree::FinishListing(QTreeWidgetItem* node, bool ok) {
         }
         Watch(node);
     } else {
-        // The folder could not be listed (gone, no permission, or no answer in time): the
-        // node stays closed and keeps its expand button, so the user can try again.
-        bool wasLoaded = node->childCount() > 0;
-        node->setData(0, kRoleState, wasLoaded ? kLoaded : kUnloaded);
-        if (!wasLoaded) {
+        // The folder could not be listed (gone, no permission, or no answer in time): a node
+        // opened for the first time stays closed and keeps its expand button, so the user
+        // can try again; a node listed before keeps what it showed.
+        if (!IsLoaded(node)) {
             node->setExpanded(false);
             node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
@@ -541,7 +552,7 @@ void TFolderTree::RefreshNode(QTreeWidgetItem* node) {
         RefreshMounts(true);
         return;
     }
-    if ((kind == fkFolder || kind == fkDesktop) && node->data(0, kRoleState).toInt() != kLoading) {
+    if (kind == fkFolder || kind == fkDesktop) {
         StartListing(node);
     }
 }
@@ -554,10 +565,30 @@ void TFolderTree::Watch(QTreeWidgetItem* node) {
 }
 
 void TFolderTree::OnDirectoryChanged(const QString& path) {
-    // The folder's own node, or (when it went away) its nearest loaded ancestor.
-    QTreeWidgetItem* node = FindNode(path, false);
-    if (node != nullptr && IsLoaded(node)) {
-        RefreshNode(node);
+    // Changes come in bursts (a program writing many files into a watched folder): they are
+    // gathered for a moment and each folder is listed once.
+    changedPaths_.insert(path);
+    if (!refreshTimer_->isActive()) {
+        refreshTimer_->start();
+    }
+}
+
+void TFolderTree::RefreshChanged() {
+    const QSet<QString> paths = std::exchange(changedPaths_, {});
+    for (const QString& path : paths) {
+        // The folder's own node, or (when it went away) its nearest loaded ancestor.
+        QTreeWidgetItem* node = FindNode(path, false);
+        if (node == nullptr || !IsLoaded(node)) {
+            continue;
+        }
+        if (IsLoading(node)) {
+            changedPaths_.insert(path);  // listed once more when the current listing is done
+        } else {
+            RefreshNode(node);
+        }
+    }
+    if (!changedPaths_.isEmpty()) {
+        refreshTimer_->start();
     }
 }
 

@@ -137,12 +137,14 @@ class TFolderTree : public QTreeWidget {
     void SortChildren(QTreeWidgetItem* node);
     void SetPlaceholder(QTreeWidgetItem* node, bool loading);
     void ResetLoading(QTreeWidgetItem* node);
+    Pending* PendingFor(const QTreeWidgetItem* node) const;
 
     void RefreshMounts(bool force);
     void FillComputer();
     void FillNetwork();
     void Watch(QTreeWidgetItem* node);
     void OnDirectoryChanged(const QString& path);
+    void RefreshChanged();
 
     Environment env_;
     bool active_ = false;
@@ -157,6 +159,8 @@ class TFolderTree : public QTreeWidget {
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* pollTimer_ = nullptr;
     QTimer* mountTimer_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    QSet<QString> changedPaths_;
     std::vector<std::unique_ptr<Pending>> pending_;
 };
 
