@@ -296,6 +296,9 @@ void TSetupForm::BuildUi() {
     buttons->addWidget(ButtonOK);
     buttons->addWidget(ButtonCancel);
 
+    setTabOrder(ButtonHelp, ButtonOK);  // left to right, as they stand
+    setTabOrder(ButtonOK, ButtonCancel);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
