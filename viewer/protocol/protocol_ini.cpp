@@ -5,6 +5,8 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace scopra {
 namespace {
@@ -31,10 +33,29 @@ using NameMap = std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseE
 size_t LineEnd(std::string_view text, size_t pos) {
     const char* data = text.data();
     const size_t size = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: a byte equal to CR or LF becomes zero after the XOR, and the
+        // lowest zero byte is found exactly by the borrow trick.
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        while (pos + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + pos, 8);
+            const uint64_t cr = word ^ (kOnes * '\r');
+            const uint64_t lf = word ^ (kOnes * '\n');
+            const uint64_t hit = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+            if (hit != 0)
+                return pos + static_cast<size_t>(std::countr_zero(hit) >> 3);
+            pos += 8;
+        }
+    }
     while (pos < size && data[pos] != '\r' && data[pos] != '\n')
         ++pos;
     return pos;
 }
+
+// Room for the lines of a usual section (BASIC, WINDOW) from the start; longer ones grow.
+constexpr size_t kLinesReserved = 24;
 
 // Sections with few lines are searched directly; an index pays off for long ones (curve rows).
 constexpr size_t kIndexThreshold = 32;
@@ -101,6 +122,7 @@ void ProtocolIni::Parse() {
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
             sections_.push_back(Section{line.substr(1, line.size() - 2), {}});
             current = &sections_.back();
+            current->lines.reserve(kLinesReserved);
             continue;
         }
         if (current == nullptr)

@@ -35,4 +35,10 @@ std::optional<ProtocolSummary> ReadProtocolSummary(const std::string& path,
                                                    size_t* bytesRead = nullptr,
                                                    std::string* error = nullptr);
 
+// The same for the file `name` in an open directory (the search reads many files of one
+// folder after another and so saves looking up their folders again).
+std::optional<ProtocolSummary> ReadProtocolSummaryAt(int directory, const char* name,
+                                                     size_t* bytesRead = nullptr,
+                                                     std::string* error = nullptr);
+
 }  // namespace scopra

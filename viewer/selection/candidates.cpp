@@ -1,16 +1,16 @@
 #include "selection/candidates.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "selection/protocol_name.h"
 #include "util/wildcard.h"
 
 namespace scopra {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::optional<int> Digits(std::string_view text) {
     int value = 0;
@@ -71,17 +71,24 @@ std::string DayFolderName(const CalendarDay& day) {
 
 std::vector<std::string> ListEntries(const std::string& directory, EntryKind kind) {
     std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator it(directory, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.')
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' || entry->d_name[0] == '\0')
             continue;
-        std::error_code typeError;
-        const bool isFolder = it->is_directory(typeError);
+        // The listing tells the kind of most entries; links (followed, as everywhere) and file
+        // systems that do not tell need a look at the entry itself.
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder =
+                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
         if (isFolder == (kind == EntryKind::Folders))
-            names.push_back(std::move(name));
+            names.emplace_back(entry->d_name);
     }
+    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
