@@ -59,21 +59,14 @@ size_t DecodeDigitRow(std::string_view row, size_t xDigits, size_t yDigits,
 }
 
 // A hexadecimal token (util ParseHex), its low 16 bits as a signed value. `raw` is the token
-// as it stands; its "_" stand for blanks.
+// as it stands: a "_" in it stands for a blank, but both end the number alike (and a leading
+// one gives 0 either way), so the token needs no rewriting.
 int32_t Hex16(std::string_view raw) {
-    int32_t value = 0;
-    if (raw.find('_') == std::string_view::npos) {
-        value = ParseHex(raw);
-    } else {
-        std::string token(raw);
-        std::replace(token.begin(), token.end(), '_', ' ');
-        value = ParseHex(token);
-    }
-    return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+    return static_cast<int16_t>(static_cast<uint16_t>(ParseHex(raw) & 0xFFFF));
 }
 
-size_t DecodeHexRow(std::string_view row, PluginTokenBuffer& tokens, RawPair (&out)[kPairsPerRow]) {
-    tokens.SetTokenText(row);
+size_t DecodeHexRow(std::string_view row, RawPair (&out)[kPairsPerRow]) {
+    PluginTokenCursor tokens(row);
     size_t count = 0;
     while (count < kPairsPerRow) {
         std::string_view x = tokens.NextRaw();
@@ -112,7 +105,7 @@ void ReadGeneral(const ProtocolIni& protocol, PluginTokenBuffer& tokens, ChartDa
         std::optional<std::string_view> row = protocol.FindValue(kChart, RowKey(r));
         if (!row)
             break;
-        size_t count = DecodePluginRow(*row, encoding, tokens, pairs);
+        size_t count = DecodePluginRow(*row, encoding, pairs);
         if (count == 0)
             break;
         for (size_t i = 0; i < count; ++i)
@@ -161,7 +154,7 @@ void ReadSampleLimited(const ProtocolIni& protocol, PluginTokenBuffer& tokens, C
     const auto wanted = static_cast<size_t>(rec.samples);
     rec.points.reserve(std::min<size_t>(wanted, kReserveLimit));
     for (const auto& [number, value] : rows) {
-        tokens.SetTokenText(value);
+        PluginTokenCursor tokens(value);
         for (;;) {
             if (rec.points.size() >= wanted)
                 return;  // the remaining tokens would only be read and ignored
@@ -178,11 +171,10 @@ void ReadSampleLimited(const ProtocolIni& protocol, PluginTokenBuffer& tokens, C
 
 }  // namespace
 
-size_t DecodePluginRow(std::string_view row, int32_t encoding, PluginTokenBuffer& tokens,
-                       RawPair (&out)[kPairsPerRow]) {
+size_t DecodePluginRow(std::string_view row, int32_t encoding, RawPair (&out)[kPairsPerRow]) {
     switch (encoding) {
         case 1:
-            return DecodeHexRow(row, tokens, out);
+            return DecodeHexRow(row, out);
         case 2:
             return DecodeDigitRow(row, 2, 2, out);
         case 3:

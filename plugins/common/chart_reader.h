@@ -25,10 +25,8 @@ struct RawPair {
 };
 
 // Decodes one row of the general mode into `out` (at most kPairsPerRow pairs, the rest of the
-// row is skipped) and returns the number of pairs. `tokens` is the token buffer the row is
-// taken apart in (encoding 1).
-size_t DecodePluginRow(std::string_view row, int32_t encoding, PluginTokenBuffer& tokens,
-                       RawPair (&out)[kPairsPerRow]);
+// row is skipped) and returns the number of pairs.
+size_t DecodePluginRow(std::string_view row, int32_t encoding, RawPair (&out)[kPairsPerRow]);
 
 // Fills `rec` from section CHART. Returns false (and leaves `rec` as it was) when the section
 // is missing.

@@ -43,21 +43,11 @@ double PluginRealValue(std::string_view text) {
 
 void PluginTokenBuffer::SetTokenText(std::string_view text) {
     buffer_.assign(text);
-    position_ = 0;
+    cursor_ = PluginTokenCursor(buffer_);
 }
 
 std::string_view PluginTokenBuffer::NextRaw() {
-    // Tokens are a few characters long: a plain loop beats a library search here.
-    const size_t size = buffer_.size();
-    const size_t start = std::min(position_, size);
-    size_t end = start;
-    while (end < size && buffer_[end] != ' ')
-        ++end;
-    size_t next = end;
-    while (next < size && buffer_[next] == ' ')
-        ++next;
-    position_ = next;
-    return std::string_view(buffer_).substr(start, end - start);
+    return cursor_.NextRaw();
 }
 
 std::string PluginTokenBuffer::NextToken() {

@@ -20,6 +20,30 @@ namespace scopra::plugin {
 // "1.5E3" is 15.3.
 double PluginRealValue(std::string_view text);
 
+// Walks a text token by token without copying it: a token is the text before the next
+// blank (all of the rest when there is none), and the blanks after it are skipped.
+class PluginTokenCursor {
+  public:
+    PluginTokenCursor() = default;
+    explicit PluginTokenCursor(std::string_view text) : rest_(text) {}
+
+    // The next token as it stands ("_" not turned into blanks); empty at the end.
+    std::string_view NextRaw() {
+        size_t end = 0;
+        while (end < rest_.size() && rest_[end] != ' ')
+            ++end;
+        std::string_view token = rest_.substr(0, end);
+        while (end < rest_.size() && rest_[end] == ' ')
+            ++end;
+        rest_.remove_prefix(end);
+        return token;
+    }
+    bool Empty() const { return rest_.empty(); }
+
+  private:
+    std::string_view rest_;
+};
+
 class PluginTokenBuffer {
   public:
     // The buffer copies the text.
@@ -37,11 +61,11 @@ class PluginTokenBuffer {
     // is set again.
     std::string_view NextRaw();
 
-    bool Empty() const { return position_ >= buffer_.size(); }
+    bool Empty() const { return cursor_.Empty(); }
 
   private:
     std::string buffer_;
-    size_t position_ = 0;
+    PluginTokenCursor cursor_;
 };
 
 }  // namespace scopra::plugin
