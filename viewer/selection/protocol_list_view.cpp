@@ -1,0 +1,86 @@
+#include "selection/protocol_list_view.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTreeView>
+#include <algorithm>
+
+namespace scopra {
+
+ProtocolListView::ProtocolListView(QWidget* parent)
+    : QStackedWidget(parent), report_(new QTreeView(this)), list_(new QListView(this)) {
+    report_->setObjectName(QStringLiteral("ReportView"));
+    report_->setRootIsDecorated(false);
+    report_->setUniformRowHeights(true);
+    report_->setItemsExpandable(false);
+    report_->setAllColumnsShowFocus(true);
+    report_->setSortingEnabled(false);
+    report_->header()->setSectionsClickable(true);
+    report_->header()->setSortIndicatorShown(false);
+    report_->header()->setStretchLastSection(false);
+    report_->header()->setSectionsMovable(false);
+    connect(report_->header(), &QHeaderView::sectionClicked, this,
+            &ProtocolListView::ColumnClicked);
+
+    list_->setObjectName(QStringLiteral("ListView"));
+    list_->setViewMode(QListView::ListMode);
+    list_->setFlow(QListView::TopToBottom);
+    list_->setWrapping(true);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setUniformItemSizes(true);
+    list_->setLayoutMode(QListView::Batched);
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(list_)}) {
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setIconSize(QSize(16, 16));
+        connect(view, &QAbstractItemView::activated, this,
+                [this](const QModelIndex& index) { emit Activated(index.row()); });
+        addWidget(view);
+    }
+    setCurrentWidget(report_);
+}
+
+void ProtocolListView::SetModel(QAbstractItemModel* model, const std::vector<int>& columnWidths) {
+    report_->setModel(model);
+    list_->setModel(model);
+    list_->setSelectionModel(report_->selectionModel());
+    for (size_t i = 0; i < columnWidths.size(); ++i)
+        report_->header()->resizeSection(static_cast<int>(i), columnWidths[i]);
+}
+
+QItemSelectionModel* ProtocolListView::SelectionModel() const {
+    return report_->selectionModel();
+}
+
+void ProtocolListView::SetReportStyle(bool report) {
+    QAbstractItemView* from = CurrentView();
+    setCurrentWidget(report ? static_cast<QWidget*>(report_) : static_cast<QWidget*>(list_));
+    if (from->hasFocus())
+        CurrentView()->setFocus();
+}
+
+bool ProtocolListView::ReportStyle() const {
+    return currentWidget() == report_;
+}
+
+QAbstractItemView* ProtocolListView::CurrentView() const {
+    return ReportStyle() ? static_cast<QAbstractItemView*>(report_)
+                         : static_cast<QAbstractItemView*>(list_);
+}
+
+std::vector<int> ProtocolListView::SelectedRows() const {
+    std::vector<int> rows;
+    if (QItemSelectionModel* selection = SelectionModel()) {
+        for (const QModelIndex& index : selection->selectedIndexes())
+            rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+}  // namespace scopra
