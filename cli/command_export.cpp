@@ -40,7 +40,7 @@ constexpr std::string_view kUsage =
     "Exit 1 when PLUGIN is not an export plug-in, has no setup (--setup), or a protocol\n"
     "cannot be read or passed to it.\n";
 
-constexpr OptionSpec kSpecs[] = {
+constexpr OptionSpec kOptions[] = {
     {"--plugin", true}, {"--out", true}, {"--setup", false}, {"--language", true}};
 
 void Diagnostic(Progress* progress, const std::string& line) {
@@ -83,7 +83,7 @@ int RunSetup(TPlugin& plugin) {
 }  // namespace
 
 int RunExport(std::span<const std::string_view> args) {
-    ParsedArgs parsed = ParseArgs(args, kSpecs);
+    ParsedArgs parsed = ParseArgs(args, kOptions);
     if (parsed.HelpRequested()) {
         WriteOut(kUsage);
         return FlushOut() ? kExitOk : kExitAttention;
