@@ -71,7 +71,7 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
     }
 }
 
-void TBrowserForm::ShowCurve(const MeasurementProtocol& protocol, int curve, bool full) {
+void TBrowserForm::ShowCurve(MeasurementProtocol& protocol, int curve, bool full) {
     TChartData& chart = *chartData_;
     const bool grid = full && PointsGridVisible();
     if (!protocol.hasChart) {
@@ -85,7 +85,7 @@ void TBrowserForm::ShowCurve(const MeasurementProtocol& protocol, int curve, boo
     AddChartCurve(chart, protocol, curve);
     if (grid) {
         const int taken = static_cast<int>(protocol.curve.size());
-        pointsModel_->SetPoints(protocol.curve, PointRowCount(taken) - 1,
+        pointsModel_->SetPoints(std::move(protocol.curve), PointRowCount(taken) - 1,
                                 DecimalsByAxis(AxisClass::X), DecimalsByAxis(AxisClass::Y), unitX_,
                                 unitY_);
         StringGridPoints->setCurrentIndex(pointsModel_->index(0, 0));

@@ -100,7 +100,7 @@ class TBrowserForm : public QDialog {
     void BundleChanged();
     void UpdatePointsGridSize();
     void RefreshMeasureFields();
-    void ShowCurve(const MeasurementProtocol& protocol, int curve, bool full);
+    void ShowCurve(MeasurementProtocol& protocol, int curve, bool full);
     void SetReferenceFromGridRow(int row);
     bool PointsGridVisible() const;
 

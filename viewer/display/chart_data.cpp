@@ -71,6 +71,12 @@ int TChartData::CurveResultCode(int curve) const {
     return curveCodes_[static_cast<size_t>(curve)];
 }
 
+void TChartData::AddPoints(int curve, std::span<const ValuePoint> points) {
+    if (curve >= 0 && curve < chart_.CurveCount()) {
+        chart_.AddCurvePoints(curve, points);
+    }
+}
+
 void TChartData::AddPoint(int curve, double x, double y) {
     if (curve >= 0 && curve < chart_.CurveCount()) {
         chart_.AddCurvePoint(curve, x, y);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "display/chart_interface.h"
@@ -99,6 +100,7 @@ class TChartData : public ChartEvents {
     int PrepareCurve(int curve, int resultCode);
     int CurveResultCode(int curve) const;
     void AddPoint(int curve, double x, double y);
+    void AddPoints(int curve, std::span<const ValuePoint> points);
 
     // Zoom.
     int ZoomMode() const { return zoomMode_; }

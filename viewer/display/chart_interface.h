@@ -4,6 +4,7 @@
 // rules can be tested against a fake component without a window.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "display/chart_types.h"
@@ -53,6 +54,12 @@ class Chart {
     virtual void SetCurveColor(int index, ChartColor color) = 0;
     virtual ChartColor CurveColor(int index) const = 0;
     virtual void AddCurvePoint(int index, double x, double y) = 0;
+    // Many points at once (a component may do this faster than point by point).
+    virtual void AddCurvePoints(int index, std::span<const ValuePoint> points) {
+        for (const ValuePoint& p : points) {
+            AddCurvePoint(index, p.x, p.y);
+        }
+    }
     virtual int CurvePointCount(int index) const = 0;
     virtual CurveExtent CurveLimits(int index) const = 0;
 

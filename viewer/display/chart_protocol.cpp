@@ -1,5 +1,7 @@
 #include "display/chart_protocol.h"
 
+#include <vector>
+
 namespace scopra {
 
 void SetChartZoom(TChartData& chart, const MeasurementProtocol& protocol) {
@@ -11,9 +13,12 @@ void SetChartZoom(TChartData& chart, const MeasurementProtocol& protocol) {
 }
 
 void AddChartCurve(TChartData& chart, const MeasurementProtocol& protocol, int curve) {
+    std::vector<ValuePoint> points;
+    points.reserve(protocol.curve.size());
     for (const CurvePoint& p : protocol.curve) {
-        chart.AddPoint(curve, p.x, p.y);
+        points.push_back({p.x, p.y});
     }
+    chart.AddPoints(curve, points);
 }
 
 void SetChartWindows(TChartData& chart, const MeasurementProtocol& protocol) {

@@ -3,9 +3,12 @@
 #include <QEasingCurve>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "display/curve_reduction.h"
 #include "display/painter_canvas.h"
@@ -41,6 +44,12 @@ double Lerp(double a, double b, double t) {
     return a + (b - a) * t;
 }
 
+// Rounds half away from zero, as lround does, without a library call (for values well inside
+// the int range).
+int RoundToInt(double v) {
+    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
 }  // namespace
 
 ChartSurface::ChartSurface(QObject* parent) : QObject(parent) {
@@ -60,12 +69,13 @@ void ChartSurface::SetSize(QSize size) {
 
 void ChartSurface::SetFont(const QFont& font) {
     font_ = font;
+    labelCache_.clear();
     InvalidateLayout();
 }
 
 void ChartSurface::SetBackgroundColor(QColor color) {
     background_ = color;
-    InvalidateContent();
+    InvalidateAxes();
 }
 
 void ChartSurface::SetHighlightColor(QColor color) {
@@ -81,9 +91,14 @@ void ChartSurface::InvalidateContent() {
     Repaint();
 }
 
+void ChartSurface::InvalidateAxes() {
+    axesValid_ = false;
+    InvalidateContent();
+}
+
 void ChartSurface::InvalidateLayout() {
     layoutValid_ = false;
-    InvalidateContent();
+    InvalidateAxes();
 }
 
 // ---- Curves ----
@@ -127,20 +142,31 @@ CurveKind ChartSurface::CurveKindOf(int index) const {
 }
 
 void ChartSurface::AddCurvePoint(int index, double x, double y) {
-    // A point that is not a finite number has no place on an axis.
-    if (index < 0 || index >= CurveCount() || !std::isfinite(x) || !std::isfinite(y)) {
+    const ValuePoint point{x, y};
+    AddCurvePoints(index, std::span<const ValuePoint>(&point, 1));
+}
+
+void ChartSurface::AddCurvePoints(int index, std::span<const ValuePoint> points) {
+    if (index < 0 || index >= CurveCount()) {
         return;
     }
     Curve& curve = curves_[static_cast<size_t>(index)];
-    if (curve.points.empty()) {
-        curve.extent = {x, x, y, y};
-    } else {
-        curve.extent.xMin = std::min(curve.extent.xMin, x);
-        curve.extent.xMax = std::max(curve.extent.xMax, x);
-        curve.extent.yMin = std::min(curve.extent.yMin, y);
-        curve.extent.yMax = std::max(curve.extent.yMax, y);
+    curve.points.reserve(curve.points.size() + points.size());
+    for (const ValuePoint& p : points) {
+        // A point that is not a finite number has no place on an axis.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            continue;
+        }
+        if (curve.points.empty()) {
+            curve.extent = {p.x, p.x, p.y, p.y};
+        } else {
+            curve.extent.xMin = std::min(curve.extent.xMin, p.x);
+            curve.extent.xMax = std::max(curve.extent.xMax, p.x);
+            curve.extent.yMin = std::min(curve.extent.yMin, p.y);
+            curve.extent.yMax = std::max(curve.extent.yMax, p.y);
+        }
+        curve.points.emplace_back(p.x, p.y);
     }
-    curve.points.emplace_back(x, y);
     if (cacheValid_) {
         InvalidateContent();
     }
@@ -230,6 +256,22 @@ void ChartSurface::ZoomPercent(double percent) {
 
 // ---- Layout and conversions ----
 
+const ChartSurface::LabelText& ChartSurface::Label(const QString& text) const {
+    auto it = labelCache_.find(text);
+    if (it == labelCache_.end()) {
+        if (labelCache_.size() > 2000) {
+            labelCache_.clear();
+        }
+        LabelText label;
+        label.width = QFontMetrics(font_).horizontalAdvance(text);
+        label.text.setText(text);
+        label.text.setTextFormat(Qt::PlainText);
+        label.text.prepare(QTransform(), font_);
+        it = labelCache_.insert(text, label);
+    }
+    return *it;
+}
+
 const ChartSurface::Layout& ChartSurface::CurrentLayout() const {
     if (layoutValid_) {
         return layout_;
@@ -244,10 +286,17 @@ const ChartSurface::Layout& ChartSurface::CurrentLayout() const {
     const int approxPlotHeight = std::max(1, height - 3 * lineHeight - 2 * kGap);
     layout_.yTicks = ComputeAxisTicks(shownLeft_.min, shownLeft_.max,
                                       std::clamp(approxPlotHeight / (lineHeight * 2), 2, 12));
+    const auto makeLabels = [this](const AxisTicks& ticks, std::vector<AxisLabel>& out) {
+        out.clear();
+        for (const double v : ticks.values) {
+            const LabelText& text = Label(TickLabel(v, ticks.decimals));
+            out.push_back({v, 0, text.width, text.text});
+        }
+    };
+    makeLabels(layout_.yTicks, layout_.yLabels);
     int labelWidth = 0;
-    for (const double v : layout_.yTicks.values) {
-        labelWidth =
-            std::max(labelWidth, metrics.horizontalAdvance(TickLabel(v, layout_.yTicks.decimals)));
+    for (const AxisLabel& label : layout_.yLabels) {
+        labelWidth = std::max(labelWidth, label.width);
     }
     const int leftMargin =
         kGap + (leftTitle_.isEmpty() ? 0 : lineHeight + kGap) + labelWidth + kGap + kTickLength;
@@ -258,16 +307,19 @@ const ChartSurface::Layout& ChartSurface::CurrentLayout() const {
     const int xLabelRoom = std::max(metrics.horizontalAdvance(QStringLiteral("-0000.000")), 1);
     layout_.xTicks = ComputeAxisTicks(shownBottom_.min, shownBottom_.max,
                                       std::clamp(plotWidthGuess / (xLabelRoom + 16), 2, 12));
-    int lastLabel = 0;
-    if (!layout_.xTicks.values.empty()) {
-        lastLabel = metrics.horizontalAdvance(
-            TickLabel(layout_.xTicks.values.back(), layout_.xTicks.decimals));
-    }
+    makeLabels(layout_.xTicks, layout_.xLabels);
+    const int lastLabel = layout_.xLabels.empty() ? 0 : layout_.xLabels.back().width;
     const int rightMargin = std::max(lastLabel / 2, lineHeight) + kGap;
     const int plotRight = std::max(leftMargin + 1, width - rightMargin - 1);
     const int plotBottom = std::max(topMargin + 1, height - bottomMargin - 1);
     layout_.plot = QRect(QPoint(leftMargin, topMargin), QPoint(plotRight, plotBottom));
     layoutValid_ = true;
+    for (AxisLabel& label : layout_.xLabels) {
+        label.pixel = static_cast<int>(std::lround(XToPixel(label.value)));
+    }
+    for (AxisLabel& label : layout_.yLabels) {
+        label.pixel = static_cast<int>(std::lround(YToPixel(label.value)));
+    }
     return layout_;
 }
 
@@ -338,44 +390,36 @@ void ChartSurface::PaintAxes(QPainter& painter, const Layout& layout) const {
     const QRect& plot = layout.plot;
     const QFontMetrics metrics(font_);
     painter.setFont(font_);
+    // Lines along the axes are filled one-pixel rectangles: the same pixels as a one-pixel
+    // pen, at a fraction of the cost.
+    const QColor grid(0xC8, 0xC8, 0xC8);
+    const QColor axis(Qt::black);
+    const QColor frame(0x80, 0x80, 0x80);
+    const auto vertical = [&painter](int x, int top, int bottom, const QColor& color) {
+        painter.fillRect(QRect(x, top, 1, bottom - top + 1), color);
+    };
+    const auto horizontal = [&painter](int y, int left, int right, const QColor& color) {
+        painter.fillRect(QRect(left, y, right - left + 1, 1), color);
+    };
 
-    QPen grid(QColor(0xA0, 0xA0, 0xA0));
-    grid.setStyle(Qt::DotLine);
-    grid.setWidth(0);
-    QPen axis(Qt::black);
-    axis.setWidth(0);
-
-    for (const double v : layout.xTicks.values) {
-        const int x = static_cast<int>(std::lround(XToPixel(v)));
-        painter.setPen(grid);
-        painter.drawLine(x, plot.top(), x, plot.bottom());
-        painter.setPen(axis);
-        painter.drawLine(x, plot.bottom(), x, plot.bottom() + kTickLength);
-        const QString label = TickLabel(v, layout.xTicks.decimals);
-        const int w = metrics.horizontalAdvance(label);
-        painter.drawText(x - w / 2, plot.bottom() + kTickLength + kGap + metrics.ascent(), label);
-    }
-    for (const double v : layout.yTicks.values) {
-        const int y = static_cast<int>(std::lround(YToPixel(v)));
-        painter.setPen(grid);
-        painter.drawLine(plot.left(), y, plot.right(), y);
-        painter.setPen(axis);
-        painter.drawLine(plot.left() - kTickLength, y, plot.left(), y);
-        const QString label = TickLabel(v, layout.yTicks.decimals);
-        const int w = metrics.horizontalAdvance(label);
-        painter.drawText(plot.left() - kTickLength - kGap - w,
-                         y - metrics.height() / 2 + metrics.ascent(), label);
-    }
     painter.setPen(axis);
-    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    QPen frame(QColor(0x80, 0x80, 0x80));
-    frame.setWidth(0);
-    painter.setPen(frame);
-    painter.drawLine(plot.topLeft(), plot.topRight());
-    painter.drawLine(plot.topRight(), plot.bottomRight());
+    for (const AxisLabel& label : layout.xLabels) {
+        vertical(label.pixel, plot.top() + 1, plot.bottom() - 1, grid);
+        vertical(label.pixel, plot.bottom(), plot.bottom() + kTickLength, axis);
+        painter.drawStaticText(label.pixel - label.width / 2, plot.bottom() + kTickLength + kGap,
+                               label.text);
+    }
+    for (const AxisLabel& label : layout.yLabels) {
+        horizontal(label.pixel, plot.left() + 1, plot.right() - 1, grid);
+        horizontal(label.pixel, plot.left() - kTickLength, plot.left(), axis);
+        painter.drawStaticText(plot.left() - kTickLength - kGap - label.width,
+                               label.pixel - metrics.height() / 2, label.text);
+    }
+    horizontal(plot.bottom(), plot.left(), plot.right(), axis);
+    vertical(plot.left(), plot.top(), plot.bottom(), axis);
+    horizontal(plot.top(), plot.left() + 1, plot.right(), frame);
+    vertical(plot.right(), plot.top(), plot.bottom() - 1, frame);
 
-    painter.setPen(Qt::black);
     if (!bottomTitle_.isEmpty()) {
         const int w = metrics.horizontalAdvance(bottomTitle_);
         const int y = plot.bottom() + kTickLength + kGap + metrics.height() + kGap;
@@ -403,9 +447,44 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
     const double ox = bx == 0.0 ? plot.left() + plot.width() / 2.0 : plot.left();
     const double oy = by == 0.0 ? plot.top() + plot.height() / 2.0 : plot.bottom();
     const size_t columns = static_cast<size_t>(std::max(1, plot.width()));
+    // Pixel positions are whole numbers, as the chart is drawn without smoothing; beyond this
+    // distance from the plot a curve is drawn with fractional positions so that nothing
+    // overflows.
+    constexpr double kIntegerRange = 1 << 20;
 
     for (const Curve& curve : curves_) {
         if (curve.points.empty()) {
+            continue;
+        }
+        QPen pen(ToQColor(curve.color));
+        pen.setWidth(0);
+        painter.setPen(pen);
+
+        // A point on the same pixel as the one before it adds nothing to the picture, so it
+        // is left out even when every point is to be drawn.
+        pixels_.clear();
+        bool integral = true;
+        QPoint last(INT_MIN, INT_MIN);
+        for (const QPointF& v : curve.points) {
+            const double px = ox + (v.x() - shownBottom_.min) * sx;
+            const double py = oy - (v.y() - shownLeft_.min) * sy;
+            if (std::fabs(px) > kIntegerRange || std::fabs(py) > kIntegerRange) {
+                integral = false;
+                break;
+            }
+            const QPoint p(RoundToInt(px), RoundToInt(py));
+            if (p != last) {
+                pixels_.push_back(p);
+                last = p;
+            }
+        }
+        if (integral) {
+            const std::vector<QPoint>* draw = &pixels_;
+            if (!curve.allPoints && pixels_.size() > columns && curve.kind == CurveKind::Line) {
+                ReduceLinePerColumn(pixels_.data(), pixels_.size(), reducedPixels_);
+                draw = &reducedPixels_;
+            }
+            DrawCurvePoints(painter, curve.kind, *draw);
             continue;
         }
         scratch_.resize(curve.points.size());
@@ -422,23 +501,27 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
             }
             draw = &reduced_;
         }
-        QPen pen(ToQColor(curve.color));
-        pen.setWidth(0);
-        painter.setPen(pen);
-        if (curve.kind == CurveKind::Line) {
-            painter.drawPolyline(draw->data(), static_cast<int>(draw->size()));
-        } else {
-            std::vector<QLineF> crosses;
-            crosses.reserve(draw->size() * 2);
-            for (const QPointF& p : *draw) {
-                const QPointF c(std::round(p.x()), std::round(p.y()));
-                crosses.emplace_back(c + QPointF(-2, -2), c + QPointF(2, 2));
-                crosses.emplace_back(c + QPointF(-2, 2), c + QPointF(2, -2));
-            }
-            painter.drawLines(crosses.data(), static_cast<int>(crosses.size()));
-        }
+        DrawCurvePoints(painter, curve.kind, *draw);
     }
     painter.restore();
+}
+
+template <typename P>
+void ChartSurface::DrawCurvePoints(QPainter& painter, CurveKind kind,
+                                   const std::vector<P>& points) const {
+    if (kind == CurveKind::Line) {
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    // Markers: a diagonal cross of half-size 2 on each point.
+    crosses_.clear();
+    crosses_.reserve(points.size() * 2);
+    for (const P& p : points) {
+        const QPointF c(std::round(p.x()), std::round(p.y()));
+        crosses_.emplace_back(c + QPointF(-2, -2), c + QPointF(2, 2));
+        crosses_.emplace_back(c + QPointF(-2, 2), c + QPointF(2, -2));
+    }
+    painter.drawLines(crosses_.data(), static_cast<int>(crosses_.size()));
 }
 
 void ChartSurface::PaintContent(QPainter& painter) const {
@@ -462,14 +545,30 @@ void ChartSurface::Paint(QPainter& painter, qreal devicePixelRatio) {
     }
     const QSize pixels(static_cast<int>(std::ceil(size_.width() * devicePixelRatio)),
                        static_cast<int>(std::ceil(size_.height() * devicePixelRatio)));
-    if (!cacheValid_ || cache_.size() != pixels || cacheRatio_ != devicePixelRatio) {
-        if (cache_.size() != pixels) {
-            cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        }
+    const bool resized = cache_.size() != pixels || cacheRatio_ != devicePixelRatio;
+    if (resized) {
+        // Opaque images: the chart paints every pixel, and copying them needs no blending.
+        cache_ = QImage(pixels, QImage::Format_RGB32);
+        axes_ = QImage(pixels, QImage::Format_RGB32);
         cache_.setDevicePixelRatio(devicePixelRatio);
+        axes_.setDevicePixelRatio(devicePixelRatio);
         cacheRatio_ = devicePixelRatio;
+        axesValid_ = false;
+        cacheValid_ = false;
+    }
+    if (!cacheValid_) {
+        const Layout& layout = CurrentLayout();
+        // The background and the axes change far less often than the curves (stepping
+        // through protocols of one zoom): they have an image of their own.
+        if (!axesValid_) {
+            QPainter axes(&axes_);
+            axes.fillRect(QRect(QPoint(0, 0), size_), background_);
+            PaintAxes(axes, layout);
+            axesValid_ = true;
+        }
+        std::memcpy(cache_.bits(), axes_.constBits(), static_cast<size_t>(axes_.sizeInBytes()));
         QPainter content(&cache_);
-        PaintContent(content);
+        PaintCurves(content, layout);
         content.end();
         cacheValid_ = true;
         ++renderCount_;

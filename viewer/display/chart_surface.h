@@ -9,11 +9,15 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -71,6 +75,7 @@ class ChartSurface : public QObject, public Chart {
     void SetCurveColor(int index, ChartColor color) override;
     ChartColor CurveColor(int index) const override;
     void AddCurvePoint(int index, double x, double y) override;
+    void AddCurvePoints(int index, std::span<const ValuePoint> points) override;
     int CurvePointCount(int index) const override;
     CurveExtent CurveLimits(int index) const override;
     CurveKind CurveKindOf(int index) const;
@@ -105,19 +110,30 @@ class ChartSurface : public QObject, public Chart {
         std::vector<QPointF> points;  // axis values
         CurveExtent extent;
     };
+    struct AxisLabel {
+        double value = 0.0;
+        int pixel = 0;
+        int width = 0;
+        QStaticText text;
+    };
     struct Layout {
         QRect plot;
         AxisTicks xTicks;
         AxisTicks yTicks;
+        std::vector<AxisLabel> xLabels;
+        std::vector<AxisLabel> yLabels;
     };
 
     void InvalidateContent();
+    void InvalidateAxes();
     void InvalidateLayout();
     const Layout& CurrentLayout() const;
     void StopAnimation();
     void SetShown(AxisRange bottom, AxisRange left);
     void PaintAxes(QPainter& painter, const Layout& layout) const;
     void PaintCurves(QPainter& painter, const Layout& layout) const;
+    template <typename P>
+    void DrawCurvePoints(QPainter& painter, CurveKind kind, const std::vector<P>& points) const;
 
     QSize size_{400, 300};
     QFont font_;
@@ -132,14 +148,27 @@ class ChartSurface : public QObject, public Chart {
     QString leftTitle_;
     ChartEvents* handler_ = nullptr;
 
+    // Axis labels by text: the same numbers come back with every zoom of similar range.
+    struct LabelText {
+        int width = 0;
+        QStaticText text;
+    };
+    const LabelText& Label(const QString& text) const;
+    mutable QHash<QString, LabelText> labelCache_;
+
     mutable Layout layout_;
     mutable bool layoutValid_ = false;
-    QImage cache_;
+    QImage cache_;  // background, axes and curves
+    QImage axes_;   // background and axes
     qreal cacheRatio_ = 0.0;
     bool cacheValid_ = false;
+    bool axesValid_ = false;
     int renderCount_ = 0;
     mutable std::vector<QPointF> scratch_;
     mutable std::vector<QPointF> reduced_;
+    mutable std::vector<QPoint> pixels_;
+    mutable std::vector<QPoint> reducedPixels_;
+    mutable std::vector<QLineF> crosses_;
 
     bool animate_ = false;
     std::unique_ptr<QVariantAnimation> animation_;

@@ -67,10 +67,14 @@ WindowView MakeWindowView(int n, const WindowResult& result, std::string_view un
     view.result = result.result;
     view.name = FillFormat(Translate("Fenster %1 %2"), {IntText(n), WindowStyleName(result.style)});
     view.resultText = ResultText(result.result);
+    view.tabCaption = IntText(n) + " " + WindowStyleCode(result.style);
+    // A window that is off shows no values.
+    if (result.style == 0) {
+        return view;
+    }
     FormatPairs(result.values.data(), view.values, unitX, unitY, 8);
     view.values[8] = FormatByAxis(WindowExtraUnit(result.style, unitX, unitY), AxisClass::General,
                                   result.values[8]);
-    view.tabCaption = IntText(n) + " " + WindowStyleCode(result.style);
     return view;
 }
 
