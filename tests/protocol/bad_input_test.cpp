@@ -63,6 +63,17 @@ TEST(BadInput, TenThousandSectionsAndRows) {
     EXPECT_EQ(p.curve.size(), 10000u);
 }
 
+TEST(BadInput, CurveStorageFollowsTheFileNotItsClaims) {
+    // Fifty thousand rows that yield nothing, under the largest stored count: the curve's
+    // storage is bounded by what the rows could hold, not by the count.
+    std::string text = "[CHART]\nParam=0 0 1 1 0 0 2147483647\n";
+    for (int n = 1; n <= 50000; ++n)
+        text += "Row" + std::to_string(n) + "=5\n";
+    MeasurementProtocol p = FromText(text);
+    EXPECT_TRUE(p.curve.empty());
+    EXPECT_LE(p.curve.capacity(), 50000u);
+}
+
 TEST(BadInput, NumbersBeyondRange) {
     MeasurementProtocol p = FromText(
         "[BASIC]\nResult=4294967296\nPlugins=99999999999\nZoom=1E400 -1E400 1E-99999999999 "

@@ -161,8 +161,9 @@ std::vector<const ProtocolIni::Line*> RowLines(const ProtocolIni::Section& chart
     std::vector<const ProtocolIni::Line*> rows(chart.lines.size() + 1, nullptr);
     for (const ProtocolIni::Line& line : chart.lines) {
         std::string_view name = line.name;
-        if (!line.hasEquals || name.size() < 4 || !EqualsNoCase(name.substr(0, 3), "Row") ||
-            name[3] == '0')
+        // "Row" in any letter case: setting bit 5 folds exactly R/r, O/o and W/w together.
+        if (!line.hasEquals || name.size() < 4 || (name[0] | 0x20) != 'r' ||
+            (name[1] | 0x20) != 'o' || (name[2] | 0x20) != 'w' || name[3] == '0')
             continue;
         size_t n = 0;
         bool digits = true;
@@ -267,26 +268,35 @@ std::vector<CurvePoint> AssembleCurve(const ProtocolIni& protocol,
     // Decoding rows whose points would all be dropped changes nothing, so it is skipped.
     if (chart == nullptr || parameters.storedCount <= 0)
         return curve;
-    const auto wanted = static_cast<size_t>(parameters.storedCount);
-    // The file bounds the curve: no more rows than lines, no more points than 20 a row.
-    curve.reserve(std::min(wanted, chart->lines.size() * kRowCapacity));
-    const int32_t encoding = NormalizeEncoding(parameters.encoding);
     const std::vector<const ProtocolIni::Line*> rows = RowLines(*chart);
+    // The curve's storage at its largest, cut to the points taken at the end: one allocation,
+    // and the points are written in place. A point takes at least four characters of a row
+    // (two digit groups, or two tokens and their blanks), so the storage stays within a small
+    // multiple of the file's size whatever its rows and stored count claim.
+    size_t rowCount = 0;
+    size_t most = 0;
+    while (rowCount + 1 < rows.size() && rows[rowCount + 1] != nullptr) {
+        ++rowCount;
+        most += std::min(kRowCapacity, (rows[rowCount]->value.size() + 3) / 4);
+    }
+    curve.resize(std::min(static_cast<size_t>(parameters.storedCount), most));
+    CurvePoint* out = curve.data();
+    CurvePoint* const full = out + curve.size();
+    const int32_t encoding = NormalizeEncoding(parameters.encoding);
+    const double ax = parameters.offsetX, bx = parameters.factorX, cx = parameters.subtrahendX;
+    const double ay = parameters.offsetY, by = parameters.factorY, cy = parameters.subtrahendY;
     RawRow raw;
-    for (size_t n = 1; n < rows.size() && rows[n] != nullptr; ++n) {
+    // Once the curve is full, later rows could only be decoded and dropped.
+    for (size_t n = 1; n <= rowCount && out < full; ++n) {
         size_t count = DecodeRow(rows[n]->value, encoding, raw);
         if (count == 0)
             break;
-        for (size_t i = 0; i < count && curve.size() < wanted; ++i) {
-            curve.push_back(CurvePoint{
-                ScaleRaw(raw[i].x, parameters.offsetX, parameters.factorX, parameters.subtrahendX),
-                ScaleRaw(raw[i].y, parameters.offsetY, parameters.factorY,
-                         parameters.subtrahendY)});
-        }
-        // Once the curve is full, later rows could only be decoded and dropped.
-        if (curve.size() >= wanted)
-            break;
+        const size_t take = std::min(count, static_cast<size_t>(full - out));
+        for (size_t i = 0; i < take; ++i)
+            out[i] = CurvePoint{ScaleRaw(raw[i].x, ax, bx, cx), ScaleRaw(raw[i].y, ay, by, cy)};
+        out += take;
     }
+    curve.resize(static_cast<size_t>(out - curve.data()));
     return curve;
 }
 
