@@ -201,8 +201,10 @@ void ExportCsv(plugin::ExportTools& tools, const std::string& protocolPath,
     if (outputPath)
         csv = BuildCsv(tools, settings, timeFormat);
     tools.CloseProtocol();  // this plug-in writes no result, so nothing is written back
+    // The CSV is made again by exporting again: it is replaced atomically but not flushed to
+    // the disk, which would cost more than the whole export.
     if (csv)
-        WriteFileAtomically(*outputPath, *csv);
+        WriteFileAtomically(*outputPath, *csv, nullptr, /*flushToDisk=*/false);
 }
 
 }  // namespace scopra::excel

@@ -110,7 +110,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
     return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         bool flushToDisk) {
     std::string target = ResolvedTarget(path);
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
@@ -152,13 +153,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         return fail("cannot set the permissions of " + temp);
     if (!WriteAll(file.get(), bytes))
         return fail("cannot write " + temp);
-    if (::fsync(file.get()) != 0)
+    if (flushToDisk && ::fsync(file.get()) != 0)
         return fail("cannot flush " + temp);
     if (!file.Close())
         return fail("cannot close " + temp);
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail("cannot replace " + path);
-    SyncFolder(folder);
+    if (flushToDisk)
+        SyncFolder(folder);
     return true;
 }
 
