@@ -5,9 +5,9 @@
 namespace scopra {
 namespace {
 
-// Slicing by eight: table k gives the CRC of a byte followed by k zero bytes, so eight bytes
-// are folded in with eight lookups that do not wait on each other. Table 0 is the usual one.
-using Tables = std::array<std::array<uint32_t, 256>, 8>;
+// Slicing by sixteen: table k gives the CRC of a byte followed by k zero bytes, so sixteen bytes
+// are folded in with sixteen lookups that do not wait on each other. Table 0 is the usual one.
+using Tables = std::array<std::array<uint32_t, 256>, 16>;
 
 constexpr Tables MakeTables() {
     Tables tables{};
@@ -37,13 +37,23 @@ uint32_t LoadLittleEndian32(const unsigned char* bytes) {
 uint32_t Crc32NoInversion(uint32_t crc, std::string_view bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t size = bytes.size();
-    for (; size >= 8; data += 8, size -= 8) {
+    for (; size >= 16; data += 16, size -= 16) {
         uint32_t one = LoadLittleEndian32(data) ^ crc;
         uint32_t two = LoadLittleEndian32(data + 4);
-        crc = kTables[7][one & 0xFFu] ^ kTables[6][(one >> 8) & 0xFFu] ^
-              kTables[5][(one >> 16) & 0xFFu] ^ kTables[4][one >> 24] ^ kTables[3][two & 0xFFu] ^
-              kTables[2][(two >> 8) & 0xFFu] ^ kTables[1][(two >> 16) & 0xFFu] ^
-              kTables[0][two >> 24];
+        uint32_t three = LoadLittleEndian32(data + 8);
+        uint32_t four = LoadLittleEndian32(data + 12);
+        crc = kTables[15][one & 0xFFu] ^ kTables[14][(one >> 8) & 0xFFu] ^
+              kTables[13][(one >> 16) & 0xFFu] ^ kTables[12][one >> 24] ^ kTables[11][two & 0xFFu] ^
+              kTables[10][(two >> 8) & 0xFFu] ^ kTables[9][(two >> 16) & 0xFFu] ^
+              kTables[8][two >> 24] ^ kTables[7][three & 0xFFu] ^ kTables[6][(three >> 8) & 0xFFu] ^
+              kTables[5][(three >> 16) & 0xFFu] ^ kTables[4][three >> 24] ^
+              kTables[3][four & 0xFFu] ^ kTables[2][(four >> 8) & 0xFFu] ^
+              kTables[1][(four >> 16) & 0xFFu] ^ kTables[0][four >> 24];
+    }
+    for (; size >= 4; data += 4, size -= 4) {
+        uint32_t one = LoadLittleEndian32(data) ^ crc;
+        crc = kTables[3][one & 0xFFu] ^ kTables[2][(one >> 8) & 0xFFu] ^
+              kTables[1][(one >> 16) & 0xFFu] ^ kTables[0][one >> 24];
     }
     for (; size > 0; ++data, --size)
         crc = kTables[0][(crc ^ *data) & 0xFFu] ^ (crc >> 8);
