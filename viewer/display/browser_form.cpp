@@ -146,6 +146,7 @@ void TBrowserForm::BuildUi() {
         ListView->setColumnWidth(c, kColumnWidths[c]);
     }
     pages_ = new ProtocolPages(splitterTop_);
+    pages_->setMinimumWidth(360);
     splitterTop_->setStretchFactor(0, 1);
     splitterTop_->setStretchFactor(1, 0);
 
@@ -158,7 +159,7 @@ void TBrowserForm::BuildUi() {
     bottomLayout->addWidget(BrowserChart, 1);
 
     auto* side = new QWidget(bottom);
-    side->setFixedWidth(262);
+    side->setFixedWidth(300);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(4);
@@ -173,7 +174,11 @@ void TBrowserForm::BuildUi() {
     StringGridPoints->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGridPoints->verticalHeader()->setDefaultSectionSize(17);
     StringGridPoints->horizontalHeader()->setFixedHeight(17);
+    // The number column keeps its width; X and Y share the rest, so that values with many
+    // decimals and a unit fit.
     StringGridPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGridPoints->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    StringGridPoints->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     StringGridPoints->setColumnWidth(0, 62);
     StringGridPoints->setColumnWidth(1, 90);
     StringGridPoints->setColumnWidth(2, 90);
@@ -299,8 +304,12 @@ void TBrowserForm::BuildUi() {
     for (size_t i = 0; i < statusPanels_.size(); ++i) {
         statusPanels_[i] = new QLabel(StatusBar1);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        statusPanels_[i]->setFixedWidth(200);
-        StatusBar1->addWidget(statusPanels_[i]);
+        statusPanels_[i]->setMinimumWidth(200);
+        // The last panel takes the rest of the bar: its counts of points are long.
+        if (i + 1 < statusPanels_.size()) {
+            statusPanels_[i]->setFixedWidth(200);
+        }
+        StatusBar1->addWidget(statusPanels_[i], i + 1 < statusPanels_.size() ? 0 : 1);
     }
     layout->addWidget(StatusBar1);
 
@@ -468,6 +477,11 @@ bool TBrowserForm::FillProtocolList(const QStringList& paths) {
     SetColumnMark(kColumnDate, kIconSortedUp);
     sortDescending_ = false;
     SortRows(kColumnDate);
+    // The desktop's date format may be longer than the column.
+    ListView->resizeColumnToContents(kColumnDate);
+    if (ListView->columnWidth(kColumnDate) < kColumnWidths[kColumnDate]) {
+        ListView->setColumnWidth(kColumnDate, kColumnWidths[kColumnDate]);
+    }
     QTreeWidgetItem* first = ListView->topLevelItem(0);
     ListView->setCurrentItem(first);
     first->setSelected(true);

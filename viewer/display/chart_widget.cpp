@@ -61,12 +61,9 @@ ChartWidget::~ChartWidget() {
 }
 
 void ChartWidget::ApplyPalette() {
-    QColor background = palette().color(QPalette::Midlight);
-    // The zoom rectangle is drawn in white; the plot must not be white itself.
-    if (background.lightness() > 240) {
-        background = QColor(0xE3, 0xE3, 0xE3);
-    }
-    surface_.SetBackgroundColor(background);
+    // A light grey plot, as chart backgrounds of measuring software are: the zoom rectangle is
+    // drawn in white and must show on it, and green and red curves must stand out.
+    surface_.SetBackgroundColor(QColor(0xE3, 0xE3, 0xE3));
     surface_.SetHighlightColor(palette().color(QPalette::Highlight));
     surface_.SetFont(font());
 }
