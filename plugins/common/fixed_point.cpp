@@ -24,7 +24,6 @@ constexpr uint64_t kPowersOfTen[] = {1,
                                      10000000000000,
                                      100000000000000,
                                      1000000000000000};
-constexpr int kFastDecimals = 15;
 
 // The exact route for every value: the shortest correctly rounded text of to_chars, with a
 // value that lies exactly halfway moved one unit in the last place away from zero first
@@ -50,57 +49,56 @@ size_t AppendExact(std::string& out, double value, int decimals) {
     return point == std::string_view::npos ? std::string::npos : start + point;
 }
 
+}  // namespace
+
 // The usual route: |value| * 10^decimals in one multiplication, rounded as an integer. It is
 // taken only when that product's rounding error cannot reach a halfway point, so its result
 // is the exact one.
-bool AppendFast(std::string& out, double value, int decimals, size_t& point) {
-    if (decimals > kFastDecimals || !std::isfinite(value))
-        return false;
+char* WriteFixedPointQuickly(char* out, double value, int decimals, char decimalPoint) {
+    if (decimals < 0 || decimals > kQuickDecimals || !std::isfinite(value))
+        return nullptr;
     const double magnitude = std::fabs(value);
     const double scaled = magnitude * static_cast<double>(kPowersOfTen[decimals]);
     if (!(scaled < 9.0e15))
-        return false;
+        return nullptr;
     // Below 2^53 the conversion truncates exactly, and the difference is exact as well.
     const auto whole = static_cast<uint64_t>(scaled);
     const double fraction = scaled - static_cast<double>(whole);
     // The product is off by at most half a unit in its last place, which is less than this.
     const double error = scaled * 2.3e-16;
     if (std::fabs(fraction - 0.5) <= error)
-        return false;
+        return nullptr;
     const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
     // The digits of n with the point put in front of the last `decimals` of them.
     char digits[24];
     char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    const int length = static_cast<int>(end - digits);
-    char buffer[48];
-    char* p = buffer;
+    const int integerDigits = static_cast<int>(end - digits) - decimals;
+    char* p = out;
     if (value < 0 && n != 0)
         *p++ = '-';
-    const int integerDigits = length - decimals;
     if (integerDigits > 0) {
         p = std::copy(digits, digits + integerDigits, p);
     } else {
         *p++ = '0';
     }
-    point = std::string::npos;
     if (decimals > 0) {
-        point = out.size() + static_cast<size_t>(p - buffer);
-        *p++ = '.';
+        *p++ = decimalPoint;
         if (integerDigits < 0)
             p = std::fill_n(p, -integerDigits, '0');
         p = std::copy(digits + std::max(integerDigits, 0), end, p);
     }
-    out.append(buffer, p);
-    return true;
+    return p;
 }
-
-}  // namespace
 
 size_t AppendFixedPoint(std::string& out, double value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxFixedDecimals);
-    size_t point = std::string::npos;
-    if (AppendFast(out, value, decimals, point))
+    char buffer[kQuickFixedPointCapacity];
+    if (char* end = WriteFixedPointQuickly(buffer, value, decimals, '.')) {
+        const size_t start = out.size();
+        out.append(buffer, end);
+        const size_t point = out.find('.', start);
         return point;
+    }
     return AppendExact(out, value, decimals);
 }
 

@@ -16,4 +16,12 @@ size_t AppendFixedPoint(std::string& out, double value, int decimals);
 
 std::string FixedPointText(double value, int decimals);
 
+// The quick route for the usual values (at most 15 decimals, magnitudes that fit 53 bits once
+// scaled): writes the text into `out`, which must hold kQuickFixedPointCapacity characters,
+// with `decimalPoint` as the point, and returns its end; null when the value needs the exact
+// route of AppendFixedPoint (nothing is written then).
+inline constexpr int kQuickDecimals = 15;
+inline constexpr size_t kQuickFixedPointCapacity = 40;
+char* WriteFixedPointQuickly(char* out, double value, int decimals, char decimalPoint);
+
 }  // namespace scopra::plugin

@@ -12,6 +12,7 @@ namespace {
 
 using plugin::BasicDataRec;
 using plugin::ChartDataRec;
+using plugin::ChartPoint;
 using plugin::WindowDefinitionRec;
 using plugin::WindowResultRec;
 
@@ -112,11 +113,12 @@ void WriteChart(const ChartDataRec& chart, const BasicDataRec& basics,
     out.reserve(out.size() + chart.points.size() * (32 + 2 * settings.column.size()));
     char number[24];
     for (size_t i = 0; i < chart.points.size(); ++i) {
+        const ChartPoint& point = chart.points[i];
         out.append(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
         out += settings.column;
-        AppendCsvNumber(out, chart.points[i].x, settings);
+        AppendCsvNumber(out, point.x, settings);
         out += settings.column;
-        AppendCsvNumber(out, chart.points[i].y, settings);
+        AppendCsvNumber(out, point.y, settings);
         out += "\r\n";
     }
 }
@@ -144,6 +146,14 @@ std::optional<std::string> CsvOutputPath(std::string_view protocolPath,
 }
 
 void AppendCsvNumber(std::string& out, double value, const ExcelSettings& settings) {
+    if (settings.number.size() == 1) {
+        char text[plugin::kQuickFixedPointCapacity];
+        if (char* end = plugin::WriteFixedPointQuickly(text, value, settings.decimals,
+                                                       settings.number.front())) {
+            out.append(text, end);
+            return;
+        }
+    }
     size_t point = plugin::AppendFixedPoint(out, value, settings.decimals);
     if (point == std::string::npos)
         return;
