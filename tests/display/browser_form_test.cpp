@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +20,7 @@
 #include "app/settings.h"
 #include "display/chart_widget.h"
 #include "display/multi_row_tab_bar.h"
+#include "display/result_icons.h"
 #include "display/result_image.h"
 #include "qt_app.h"
 #include "util/number_format.h"
@@ -348,6 +350,66 @@ TEST_F(BrowserFormTest, ClosingDeletesTheRows) {
     form->reject();
     EXPECT_EQ(form->RowCount(), 0);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BrowserFormTest, MouseOnTheChartDrivesTheTools) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\nUnitX=mm\n", 10));
+    Open({a});
+    auto* chart = Find<ChartWidget>("BrowserChart");
+    const auto send = [chart](QEvent::Type type, Qt::MouseButton button, QPoint at,
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, QPointF(at), chart->mapToGlobal(QPointF(at)), button, held,
+                          modifiers);
+        QApplication::sendEvent(chart, &event);
+    };
+    const PixelRect plot = chart->Surface().PlotRect();
+    const QPoint middle((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+
+    // Measure tool: a right click sets the reference point and turns the crosshair on.
+    send(QEvent::MouseButtonPress, Qt::RightButton, middle);
+    send(QEvent::MouseButtonRelease, Qt::RightButton, middle);
+    EXPECT_TRUE(Find<QCheckBox>("CheckBoxCrosshair")->isChecked());
+    EXPECT_NEAR(form->ChartData().ReferencePoint().x, 50, 1);
+    EXPECT_FALSE(Find<QLineEdit>("EditRefX")->text().isEmpty());
+
+    // Zoom tool: a left drag zooms to the rectangle.
+    Find<QToolButton>("ButtonZoomTool")->click();
+    send(QEvent::MouseButtonPress, Qt::LeftButton, middle);
+    send(QEvent::MouseMove, Qt::LeftButton, middle + QPoint(40, 30));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, middle + QPoint(40, 30));
+    const AxisRange x = Bottom();
+    EXPECT_NEAR(x.min, 50, 1);
+    EXPECT_LT(x.max, 100);
+    // A click zooms in around the point (animated; the axes report the target at once).
+    const double width = x.max - x.min;
+    send(QEvent::MouseButtonPress, Qt::LeftButton, middle);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, middle);
+    EXPECT_NEAR(Bottom().max - Bottom().min, width * 0.8, width * 1e-9);
+}
+
+TEST(ResultIcons, FacesAndTrianglesInTheirColoursAtAnySize) {
+    test::EnsureApp();
+    for (const int size : {16, 32}) {
+        const QImage ok = ResultIcon(0).pixmap(size, size).toImage();
+        const QImage nok = ResultIcon(1).pixmap(size, size).toImage();
+        const QImage none = ResultIcon(2).pixmap(size, size).toImage();
+        const QPoint cheek(size / 4, size / 2);
+        EXPECT_GT(ok.pixelColor(cheek).green(), ok.pixelColor(cheek).red() + 60) << size;
+        EXPECT_GT(nok.pixelColor(cheek).red(), nok.pixelColor(cheek).green() + 60) << size;
+        const QColor grey = none.pixelColor(cheek);
+        EXPECT_LT(std::abs(grey.red() - grey.green()), 10) << size;
+        const QImage up = ResultIcon(3).pixmap(size, size).toImage();
+        const QImage down = ResultIcon(4).pixmap(size, size).toImage();
+        // The triangle pointing up is wide at the bottom, the one pointing down at the top.
+        const int low = size * 11 / 16 - 1;
+        const int high = size * 5 / 16;
+        EXPECT_GT(up.pixelColor(size / 4, low).alpha(), 0) << size;
+        EXPECT_EQ(up.pixelColor(size / 4, high).alpha(), 0) << size;
+        EXPECT_GT(down.pixelColor(size / 4, high).alpha(), 0) << size;
+    }
+    EXPECT_TRUE(ResultIcon(5).isNull());
+    EXPECT_TRUE(ResultIcon(-1).isNull());
 }
 
 }  // namespace
