@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+
 #include "plugin_test_support.h"
 #include "plugins/common/chart_reader.h"
 #include "plugins/common/plugin_text.h"
@@ -207,6 +211,32 @@ TEST(PluginText, FixedPointRoundsHalvesAwayFromZero) {
                    Case{-0.004, 2, "0.00"}, Case{1234567.0, 0, "1234567"}, Case{3.0, -2, "3"}}) {
         EXPECT_EQ(FixedPointText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
     }
+}
+
+TEST(PluginText, TheQuickRouteGivesTheCorrectlyRoundedText) {
+    // Away from exact halves every correct rounding agrees with to_chars.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    int quick = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::ldexp(mantissa(random), exponent(random));
+        const int decimals = i % 16;
+        char text[kQuickFixedPointCapacity];
+        char* end = WriteFixedPointQuickly(text, value, decimals, '.');
+        const double scaled = std::ldexp(value, decimals + 1);
+        if (end == nullptr || (scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0))
+            continue;
+        ++quick;
+        char expected[400];
+        auto result = std::to_chars(expected, expected + sizeof expected, value,
+                                    std::chars_format::fixed, decimals);
+        std::string reference(expected, result.ptr);
+        if (reference.find_first_not_of("-0.") == std::string::npos && reference[0] == '-')
+            reference.erase(0, 1);
+        ASSERT_EQ(std::string(text, end), reference) << value << " " << decimals;
+    }
+    EXPECT_GT(quick, 150000);
 }
 
 TEST(PluginText, SanitizeAndValueTexts) {
