@@ -1,4 +1,6 @@
-// One QApplication per test program (on the offscreen platform that ctest sets).
+// One QApplication per test program (on the offscreen platform that ctest sets). It is never
+// destroyed: tearing Qt down from the exit handlers, after the tests, helps nobody and can
+// crash on objects Qt made along the way (input devices).
 #pragma once
 
 #include <QApplication>
@@ -12,8 +14,8 @@ inline QApplication& EnsureApp() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 }  // namespace scopra::test
