@@ -4,6 +4,8 @@
 #include "app/setup_form.h"
 #include "app/window_set.h"
 #include "display/browser_form.h"
+#include "selection/abort_form.h"
+#include "selection/file_dialog_form.h"
 #include "selection/folder_select_form.h"
 
 namespace scopra {
@@ -16,12 +18,18 @@ void WindowSet::CreateAll() {
     // 5 TExportForm "Messprotokolle exportieren"
     // 6 TPrinterDialogForm "Messprotokolle drucken"
     Add<TFolderSelectForm>();  // 7 "Ordner auswählen"
-    // 8 TFileDialogForm "Protokolle öffnen"
-    // 9 TAbortForm "Messprotokolle durchsuchen"
+    Add<TFileDialogForm>();    // 8 "Protokolle öffnen"
+    Add<TAbortForm>();         // 9 "Messprotokolle durchsuchen"
 
     // Connections between the windows.
-    // Find<TMainForm>()->SetOpenDialogHandler(...) once the open dialog exists;
-    // until then "Öffnen ..." emits openProtocolsRequested(paths).
+    // "Öffnen ..." shows the open dialog without blocking; its "Öffnen" hands the chosen
+    // paths to the viewer, which runs modally above it.
+    TFileDialogForm* fileDialog = Find<TFileDialogForm>();
+    fileDialog->SetAbortForm(Find<TAbortForm>());
+    fileDialog->SetShowProtocols([browser = Find<TBrowserForm>()](const QStringList& paths) {
+        browser->ShowProtocols(paths);
+    });
+    Find<TMainForm>()->SetOpenDialogHandler([fileDialog] { fileDialog->ShowDialog(); });
     QObject::connect(Find<TMainForm>(), &TMainForm::openProtocolsRequested, Find<TBrowserForm>(),
                      &TBrowserForm::ShowProtocols);
 }

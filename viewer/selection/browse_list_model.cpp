@@ -96,6 +96,26 @@ int BrowseListModel::CompareRows(int a, int b, int column) const {
                                 static_cast<BrowseColumn>(column));
 }
 
+std::vector<int> BrowseListModel::SortedOrder(int column, bool descending) const {
+    if (column == kName)
+        return SortableListModel::SortedOrder(column, descending);
+    std::vector<int> order(rows_.size());
+    std::vector<int> protocols;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        order[i] = static_cast<int>(i);
+        if (!rows_[i].entry.isFolder)
+            protocols.push_back(static_cast<int>(i));
+    }
+    std::vector<int> sorted = protocols;
+    std::stable_sort(sorted.begin(), sorted.end(), [this, column, descending](int a, int b) {
+        const int compared = CompareRows(a, b, column);
+        return descending ? compared > 0 : compared < 0;
+    });
+    for (size_t i = 0; i < protocols.size(); ++i)
+        order[static_cast<size_t>(protocols[i])] = sorted[i];
+    return order;
+}
+
 void BrowseListModel::PermuteRows(const std::vector<int>& order) {
     std::vector<Row> sorted;
     sorted.reserve(rows_.size());

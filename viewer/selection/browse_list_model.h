@@ -29,6 +29,9 @@ class BrowseListModel : public SortableListModel {
 
   protected:
     int CompareRows(int a, int b, int column) const override;
+    // A folder compares equal to every entry in every column but the name: the folders keep
+    // their places and the protocols are sorted among themselves in the places between.
+    std::vector<int> SortedOrder(int column, bool descending) const override;
     void PermuteRows(const std::vector<int>& order) override;
 
   private:

@@ -25,7 +25,8 @@ int CompareFound(const FoundProtocol& a, const FoundProtocol& b, FoundColumn col
 enum class BrowseColumn { Name, MeasureDate, Result, Station, Remark };
 constexpr int kBrowseColumnCount = 5;
 
-// As CompareFound; a pair with a folder in it is equal in every column but "Dateiname".
+// As CompareFound; a pair with a folder in it is equal in every column but "Dateiname" (so
+// this is no strict weak order for sorting: sort the protocols among themselves).
 int CompareBrowseEntries(const BrowseEntry& a, const BrowseEntry& b, BrowseColumn column);
 
 // Stable: rows that compare equal keep their order.

@@ -51,10 +51,17 @@ void SortableListModel::SortBy(int column, bool descending) {
     markedColumn_ = column;
     descending_ = descending;
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    ApplyOrder([this, column, descending](int a, int b) {
-        const int order = CompareRows(a, b, column);
-        return descending ? order > 0 : order < 0;
+    ApplyOrder(SortedOrder(column, descending));
+}
+
+std::vector<int> SortableListModel::SortedOrder(int column, bool descending) const {
+    std::vector<int> order(static_cast<size_t>(rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this, column, descending](int a, int b) {
+        const int compared = CompareRows(a, b, column);
+        return descending ? compared > 0 : compared < 0;
     });
+    return order;
 }
 
 SortMarker SortableListModel::Marker(int column) const {
@@ -69,12 +76,9 @@ void SortableListModel::ClearMarkers() {
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void SortableListModel::ApplyOrder(const std::function<bool(int, int)>& less) {
+void SortableListModel::ApplyOrder(const std::vector<int>& order) {
     const int rows = rowCount();
-    std::vector<int> order(static_cast<size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), less);
-    if (std::is_sorted(order.begin(), order.end()))
+    if (static_cast<int>(order.size()) != rows || std::is_sorted(order.begin(), order.end()))
         return;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -5,7 +5,6 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 namespace scopra {
@@ -36,10 +35,13 @@ class SortableListModel : public QAbstractTableModel {
   protected:
     // Negative, zero or positive for rows a and b by `column`.
     virtual int CompareRows(int a, int b, int column) const = 0;
-    // Moves the rows into the order `order` (order[i] is the old index of new row i).
+    // The new order of the rows (element i is the old index of new row i): by default a
+    // stable sort with CompareRows, which must then be a strict weak order.
+    virtual std::vector<int> SortedOrder(int column, bool descending) const;
+    // Moves the rows into `order`.
     virtual void PermuteRows(const std::vector<int>& order) = 0;
-    // Sorts stably with `less` on row indices, keeping selections and the current row.
-    void ApplyOrder(const std::function<bool(int, int)>& less);
+    // Applies `order`, keeping selections and the current row.
+    void ApplyOrder(const std::vector<int>& order);
 
   private:
     std::vector<const char*> titles_;

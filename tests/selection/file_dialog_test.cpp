@@ -1,0 +1,355 @@
+// The open dialog on the offscreen platform: search page, browse page, progress box.
+#include "selection/file_dialog_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "app/settings.h"
+#include "qt_test_environment.h"
+#include "selection/abort_form.h"
+#include "selection/browse_layout.h"
+#include "selection/browse_list_model.h"
+#include "selection/checked_date_edit.h"
+#include "selection/folder_tree.h"
+#include "selection/found_list_model.h"
+#include "selection/protocol_list_view.h"
+#include "util/dates.h"
+#include "util/translate.h"
+
+namespace scopra {
+namespace {
+
+int32_t At(int year, int month, int day, int hour) {
+    DateRecord record;
+    record.year = static_cast<int16_t>(year);
+    record.month = static_cast<int16_t>(month);
+    record.day = static_cast<int16_t>(day);
+    record.hour = static_cast<int16_t>(hour);
+    return DateRecordToSeconds(record);
+}
+
+void WriteProtocol(const QString& path, int32_t time, int32_t result) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[BASIC]\r\nResult=%1\r\nTime=%2\r\nCaption=Presse\r\n")
+                   .arg(result)
+                   .arg(time)
+                   .toLatin1());
+}
+
+class FileDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = test::NewTempFolder(QStringLiteral("dialog"));
+        data_ = root_ + QStringLiteral("/Data/");
+        WriteProtocol(data_ + "2024/0315/Welle/A1~002.txt", At(2024, 3, 15, 10), 1);
+        WriteProtocol(data_ + "2024/0315/Welle/A1~001.txt", At(2024, 3, 15, 9), 0);
+        WriteProtocol(data_ + "2024/0318/Lager/B2~001.txt", At(2024, 3, 18, 8), 2);
+        WriteProtocol(data_ + "2024/0311/Lager/B2~000.txt", At(2024, 3, 11, 8), 0);
+        MutableSettings().absoluteDataDir = data_.toStdString();
+
+        TFolderTree::Environment env;
+        env.desktopPath = root_;
+        env.mountTable = [] { return std::string(); };
+        Tree()->SetEnvironment(env);
+        form_.SetDocumentsFolder(root_);
+        form_.SetShowProtocols([this](const QStringList& paths) { handedOver_.push_back(paths); });
+        form_.SetTodayClock([] { return CalendarDay{2024, 3, 17}; });  // a Sunday
+    }
+    void TearDown() override { form_.hide(); }
+
+    template <class T>
+    T* Child(const char* name) {
+        T* child = form_.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    TFolderTree* Tree() { return form_.findChild<TFolderTree*>(QStringLiteral("SFolderTree")); }
+    QStringList FoundNames() {
+        QStringList names;
+        for (int row = 0; row < form_.FoundModel()->rowCount(); ++row)
+            names << QString::fromStdString(form_.FoundModel()->Row(row).fileName);
+        return names;
+    }
+    QStringList BrowseNames() {
+        QStringList names;
+        for (int row = 0; row < form_.BrowseModel()->rowCount(); ++row)
+            names << QString::fromStdString(form_.BrowseModel()->Entry(row).name);
+        return names;
+    }
+    void ChooseRange(DateRange range) {
+        auto* combo = Child<QComboBox>("AComboRange");
+        combo->setCurrentIndex(static_cast<int>(range));
+        form_.AComboRangeChange();
+    }
+    void Select(ProtocolListView* view, std::initializer_list<int> rows) {
+        QItemSelectionModel* selection = view->SelectionModel();
+        selection->clearSelection();
+        for (int row : rows)
+            selection->select(view->ReportView()->model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QString root_;
+    QString data_;
+    TFileDialogForm form_;
+    std::vector<QStringList> handedOver_;
+};
+
+TEST_F(FileDialogTest, ShowsTheSearchPageWithItsDefaults) {
+    form_.ShowDialog();
+    EXPECT_EQ(form_.windowTitle(), "Protokolle öffnen");
+    EXPECT_EQ(form_.minimumSize(), QSize(546, 436));
+    EXPECT_EQ(Child<QLineEdit>("AEditComp")->text(), "*");
+    EXPECT_EQ(Child<QComboBox>("AComboRange")->currentText(), "beliebiges Datum");
+    EXPECT_EQ(Child<QComboBox>("AComboRange")->count(), 9);
+    EXPECT_EQ(Child<QComboBox>("AComboStatus")->currentText(), "IO + NIO");
+    EXPECT_FALSE(Child<CheckedDateEdit>("ADateFirst")->isEnabled());
+    EXPECT_FALSE(Child<CheckedDateEdit>("ADateLast")->Checked());
+    EXPECT_FALSE(Child<QPushButton>("AButtonOpen")->isEnabled());
+    EXPECT_EQ(Child<QPushButton>("AButtonCheck")->text(), "Abwählen");
+    EXPECT_EQ(Child<QPushButton>("AButtonCancel")->text(), "Schließen");
+    EXPECT_EQ(form_.StatusText(), "Keine Dateien gefunden");
+    EXPECT_EQ(form_.DataDirectory(), data_);
+}
+
+TEST_F(FileDialogTest, DatePresetsFollowTheClock) {
+    form_.ShowDialog();
+    ChooseRange(DateRange::LastWeek);
+    auto* first = Child<CheckedDateEdit>("ADateFirst");
+    auto* last = Child<CheckedDateEdit>("ADateLast");
+    EXPECT_TRUE(first->isEnabled() && last->isEnabled());
+    EXPECT_EQ(first->Date(), (CalendarDay{2024, 3, 4}));
+    EXPECT_EQ(last->Date(), (CalendarDay{2024, 3, 10}));
+    EXPECT_TRUE(first->Checked() && last->Checked());
+
+    ChooseRange(DateRange::Yesterday);
+    EXPECT_EQ(first->Date(), (CalendarDay{2024, 3, 16}));
+    EXPECT_FALSE(last->Checked());
+    EXPECT_EQ(last->Date(), (CalendarDay{2024, 3, 10}));  // unchanged
+
+    ChooseRange(DateRange::AnyDate);
+    EXPECT_FALSE(first->isEnabled() || last->isEnabled());
+    EXPECT_FALSE(first->Checked() || last->Checked());
+}
+
+TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
+    form_.ShowDialog();
+    form_.AButtonSearchClick();
+    EXPECT_EQ(FoundNames(), QStringList({"B2~000.txt", "A1~001.txt", "A1~002.txt", "B2~001.txt"}));
+    EXPECT_EQ(form_.FoundCount(), 4);
+    EXPECT_EQ(form_.StatusText(), "4 Dateien gefunden");
+    EXPECT_EQ(form_.FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::Ascending);
+    EXPECT_TRUE(Child<QPushButton>("AButtonOpen")->isEnabled());
+    EXPECT_FALSE(form_.AbortForm()->isVisible());
+    const QModelIndex folder = form_.FoundModel()->index(1, FoundListModel::kFolder);
+    EXPECT_EQ(folder.data().toString(), "2024/0315/Welle");
+    EXPECT_EQ(form_.FoundModel()->index(2, FoundListModel::kResult).data().toString(), "NIO");
+
+    // Unchecking two selected rows with the toggle, then opening the rest in list order.
+    auto* view = Child<ProtocolListView>("AFileView");
+    Select(view, {0, 2});
+    auto* check = Child<QPushButton>("AButtonCheck");
+    check->click();
+    EXPECT_EQ(check->text(), "Auswählen");
+    EXPECT_FALSE(form_.FoundModel()->Checked(0));
+    EXPECT_FALSE(form_.FoundModel()->Checked(2));
+    EXPECT_TRUE(form_.FoundModel()->Checked(1));
+    Select(view, {1});  // a checked row puts the toggle up again
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(check->text(), "Abwählen");
+
+    Child<QPushButton>("AButtonOpen")->click();
+    ASSERT_EQ(handedOver_.size(), 1u);
+    EXPECT_EQ(handedOver_[0], QStringList({data_ + "2024/0315/Welle/A1~001.txt",
+                                           data_ + "2024/0318/Lager/B2~001.txt"}));
+    EXPECT_EQ(form_.SelectedFiles(), handedOver_[0]);
+    EXPECT_TRUE(form_.isVisible());  // the dialog stays open behind the viewer
+
+    for (int row = 0; row < 4; ++row)
+        form_.FoundModel()->SetChecked(row, false);
+    Child<QPushButton>("AButtonOpen")->click();
+    EXPECT_EQ(handedOver_.size(), 1u);  // nothing checked: nothing happens
+}
+
+TEST_F(FileDialogTest, HeaderClicksReverseTheOrderAndMoveTheMarker) {
+    form_.ShowDialog();
+    form_.AButtonSearchClick();
+    form_.AFileViewColumnClick(FoundListModel::kMeasureDate);
+    EXPECT_EQ(FoundNames().front(), "B2~001.txt");
+    EXPECT_EQ(form_.FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::Descending);
+    EXPECT_FALSE(form_.FoundModel()
+                     ->headerData(FoundListModel::kMeasureDate, Qt::Horizontal, Qt::DecorationRole)
+                     .isNull());
+    form_.AFileViewColumnClick(FoundListModel::kFileName);
+    EXPECT_EQ(FoundNames(), QStringList({"A1~001.txt", "A1~002.txt", "B2~000.txt", "B2~001.txt"}));
+    EXPECT_EQ(form_.FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::None);
+    EXPECT_TRUE(form_.FoundModel()
+                    ->headerData(FoundListModel::kMeasureDate, Qt::Horizontal, Qt::DecorationRole)
+                    .isNull());
+}
+
+TEST_F(FileDialogTest, DateAndResultChoicesNarrowTheSearch) {
+    form_.ShowDialog();
+    ChooseRange(DateRange::ThisWeek);  // 11 to 17 March
+    Child<QComboBox>("AComboStatus")->setCurrentIndex(static_cast<int>(ResultFilter::OnlyIo));
+    form_.AButtonSearchClick();
+    EXPECT_EQ(FoundNames(), QStringList({"B2~000.txt", "A1~001.txt"}));
+
+    Child<QComboBox>("AComboStatus")->setCurrentIndex(static_cast<int>(ResultFilter::PluginNio));
+    ChooseRange(DateRange::AnyDate);
+    Child<QLineEdit>("AEditComp")->setText("lag*");
+    form_.AButtonSearchClick();
+    EXPECT_EQ(FoundNames(), QStringList({"B2~001.txt"}));
+    EXPECT_EQ(form_.StatusText(), "Eine Datei gefunden");
+
+    Child<QLineEdit>("AEditComp")->setText("nothing");
+    form_.AButtonSearchClick();
+    EXPECT_TRUE(FoundNames().isEmpty());
+    EXPECT_FALSE(Child<QPushButton>("AButtonOpen")->isEnabled());
+    EXPECT_FALSE(form_.AbortForm() != nullptr && form_.AbortForm()->isVisible());
+}
+
+TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {
+    TAbortForm abort;
+    form_.SetAbortForm(&abort);
+    form_.ShowDialog();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = abort.isVisible();
+        abort.ButtonCancel->click();
+    });
+    form_.AButtonSearchClick();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(abort.isVisible());
+    EXPECT_EQ(form_.FoundModel()->rowCount(), 1);  // the first candidate, read before the click
+    EXPECT_EQ(form_.FoundCount(), 1);
+    EXPECT_EQ(form_.StatusText(), "Eine Datei gefunden");
+    EXPECT_EQ(abort.windowTitle(), "Messprotokolle durchsuchen");
+    EXPECT_EQ(abort.size(), QSize(385, 120));
+}
+
+TEST_F(FileDialogTest, AndererPfadSearchesAnotherFolderUntilShownAgain) {
+    form_.ShowDialog();
+    form_.AButtonSearchClick();
+    QString prompt;
+    form_.SetFolderChooser([&](const QString& text, QString* folder) {
+        prompt = text;
+        *folder = data_ + "2024";
+        return true;
+    });
+    Child<QPushButton>("AButtonBase")->click();
+    EXPECT_EQ(prompt, "Anderes Datenverzeichnis wählen");
+    EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
+    EXPECT_EQ(form_.FoundModel()->rowCount(), 0);
+    EXPECT_EQ(form_.StatusText(), "Datenverzeichnis: " + data_ + "2024/");
+
+    form_.SetFolderChooser([](const QString&, QString*) { return false; });
+    Child<QPushButton>("AButtonBase")->click();
+    EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
+
+    form_.hide();
+    form_.ShowDialog();
+    EXPECT_EQ(form_.DataDirectory(), data_);
+}
+
+TEST_F(FileDialogTest, BrowsePageListsFoldersAndProtocolsAndOpensThem) {
+    const QString folder = root_ + "/browse";
+    QDir().mkpath(folder + "/b-sub");
+    QDir().mkpath(folder + "/.hidden");
+    WriteProtocol(folder + "/a~1.txt", At(2024, 3, 2, 8), 0);
+    WriteProtocol(folder + "/c~1.txt", At(2024, 3, 1, 8), 1);
+    WriteProtocol(folder + "/zero.txt", 0, 0);
+
+    form_.ShowDialog();
+    Child<QTabWidget>("PageControl")->setCurrentIndex(TFileDialogForm::kBrowsePage);
+    EXPECT_EQ(form_.StatusText(), "Keine Dateien ausgewählt");
+    form_.GoToFolder(folder);
+    EXPECT_EQ(Child<QLineEdit>("SEditDirectory")->text(), folder);
+    EXPECT_EQ(BrowseNames(), QStringList({"a~1.txt", "b-sub", "c~1.txt"}));
+
+    // "Messdatum": protocols by time, the folder equal to everything keeps its place.
+    form_.SFileViewColumnClick(BrowseListModel::kMeasureDate);
+    EXPECT_EQ(BrowseNames(), QStringList({"c~1.txt", "b-sub", "a~1.txt"}));
+    form_.SFileViewColumnClick(BrowseListModel::kName);
+
+    auto* view = Child<ProtocolListView>("SFileView");
+    auto* open = Child<QPushButton>("SButtonOpen");
+    EXPECT_FALSE(open->isEnabled());
+    Select(view, {0, 2});
+    EXPECT_TRUE(open->isEnabled());
+    EXPECT_EQ(form_.SelectedCount(), 2);
+    EXPECT_EQ(form_.StatusText(), "2 Dateien ausgewählt");
+    open->click();
+    ASSERT_EQ(handedOver_.size(), 1u);
+    EXPECT_EQ(handedOver_[0], QStringList({folder + "/a~1.txt", folder + "/c~1.txt"}));
+
+    Select(view, {1});  // the folder
+    EXPECT_EQ(form_.BrowseOpenMode(), TFileDialogForm::kOpenFolder);
+    open->click();
+    EXPECT_EQ(Child<QLineEdit>("SEditDirectory")->text(), folder + "/b-sub");
+    EXPECT_TRUE(BrowseNames().isEmpty());
+    EXPECT_EQ(handedOver_.size(), 1u);
+}
+
+TEST_F(FileDialogTest, AFolderThatCannotBeOpenedLeadsToTheRoot) {
+    form_.ShowDialog();
+    auto* edit = Child<QLineEdit>("SEditDirectory");
+    edit->setText(root_ + "/does/not/exist");
+    edit->setModified(true);
+    form_.SEditDirectoryExit();
+    EXPECT_EQ(edit->text(), "/");
+    form_.SDataDirClick();
+    EXPECT_EQ(edit->text(), data_.chopped(1));
+    EXPECT_EQ(BrowseNames(), QStringList({"2024"}));
+}
+
+TEST_F(FileDialogTest, ViewButtonsSwitchBothListsBetweenReportAndList) {
+    form_.ShowDialog();
+    auto* view = Child<ProtocolListView>("AFileView");
+    EXPECT_TRUE(Child<QToolButton>("AButtonReport")->isChecked());
+    Child<QToolButton>("AButtonList")->click();
+    EXPECT_FALSE(view->ReportStyle());
+    EXPECT_FALSE(Child<QToolButton>("AButtonReport")->isChecked());
+    Child<QToolButton>("AButtonReport")->click();
+    EXPECT_TRUE(view->ReportStyle());
+    Child<QToolButton>("SButtonList")->click();
+    EXPECT_FALSE(Child<ProtocolListView>("SFileView")->ReportStyle());
+}
+
+TEST_F(FileDialogTest, TextsFollowTheLanguage) {
+    form_.ShowDialog();
+    SetTranslateHook([](std::string_view german) { return "EN " + std::string(german); });
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&form_, &change);
+    EXPECT_EQ(form_.windowTitle(), "EN Protokolle öffnen");
+    EXPECT_EQ(Child<QComboBox>("AComboRange")->itemText(0), "EN gestern");
+    EXPECT_EQ(form_.FoundModel()->headerData(0, Qt::Horizontal).toString(), "EN Dateiname");
+    EXPECT_EQ(form_.StatusText(), "EN Keine Dateien gefunden");
+    SetTranslateHook({});
+    QApplication::sendEvent(&form_, &change);
+}
+
+TEST(BrowsePaneLayoutTest, TreeTakesTheSmallerGoldenPart) {
+    EXPECT_EQ(BrowsePaneLayout(546).treeWidth, 255);  // (546 - 27) / 2.618 is below the minimum
+    const BrowsePanes wide = BrowsePaneLayout(1000);  // 973 / 2.618 = 371.66
+    EXPECT_EQ(wide.treeWidth, 372);
+    EXPECT_EQ(wide.listLeft, 381);
+    EXPECT_EQ(wide.listWidth, 1000 - 372 - 27);
+}
+
+}  // namespace
+}  // namespace scopra
