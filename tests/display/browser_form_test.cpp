@@ -223,11 +223,17 @@ TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
     EXPECT_TRUE(Find<QCheckBox>("CheckBoxCrosshair")->isChecked());
     EXPECT_EQ(Find<QLineEdit>("EditRefY")->text(), "4.0");
 
-    // A protocol without a curve: no windows in the chart and the defaults in the grid.
+    // Moving through the grid with the keys moves the reference point too.
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(form->ChartData().ReferencePoint(), (ValuePoint{1, 2}));
+
+    // A protocol without a curve: no windows in the chart, the defaults in the grid, and the
+    // reference point stays.
     Select(1);
     EXPECT_EQ(Status(2), "Keine Messkurve aufgezeichnet.");
     EXPECT_EQ(form->ChartData().Window(1).style, 0);
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "");
+    EXPECT_EQ(form->ChartData().ReferencePoint(), (ValuePoint{1, 2}));
 }
 
 TEST_F(BrowserFormTest, BundlingFollowsTheCompareSetting) {

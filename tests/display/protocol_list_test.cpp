@@ -56,7 +56,8 @@ TEST_F(ProtocolListTest, FilesWithoutBasicHaveNoRowAndMissingResultIsNio) {
     EXPECT_EQ(io->texts[kColumnResult], "IO");
 }
 
-TEST_F(ProtocolListTest, LongPathsAreCut) {
+// A deep archive path is kept whole: a cut path would name no file and show the defaults.
+TEST_F(ProtocolListTest, LongPathsAreKeptWhole) {
     const std::string name(200, 'x');
     const fs::path sub = dir / std::string(100, 'y');
     fs::create_directories(sub);
@@ -64,7 +65,8 @@ TEST_F(ProtocolListTest, LongPathsAreCut) {
     std::ofstream(p) << "[BASIC]\nTime=1\n";
     const auto row = ReadListRow(p.string());
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->path.size(), kListPathLimit);
+    EXPECT_EQ(row->path, p.string());
+    EXPECT_GT(row->path.size(), 255u);
 }
 
 TEST_F(ProtocolListTest, SortingRules) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 
@@ -77,6 +78,7 @@ void TBrowserForm::ShowCurve(MeasurementProtocol& protocol, int curve, bool full
     if (!protocol.hasChart) {
         if (grid) {
             pointsModel_->Clear(PointRowCount(0) - 1);
+            const QSignalBlocker blocker(StringGridPoints->selectionModel());
             StringGridPoints->setCurrentIndex(pointsModel_->index(0, 0));
         }
         // Without a curve the windows stay unset and the zoom mode is not applied again.
@@ -88,7 +90,10 @@ void TBrowserForm::ShowCurve(MeasurementProtocol& protocol, int curve, bool full
         pointsModel_->SetPoints(std::move(protocol.curve), PointRowCount(taken) - 1,
                                 DecimalsByAxis(AxisClass::X), DecimalsByAxis(AxisClass::Y), unitX_,
                                 unitY_);
-        StringGridPoints->setCurrentIndex(pointsModel_->index(0, 0));
+        {
+            const QSignalBlocker blocker(StringGridPoints->selectionModel());
+            StringGridPoints->setCurrentIndex(pointsModel_->index(0, 0));
+        }
         StringGridPoints->scrollToTop();
         // The reference point becomes the first point as it is displayed.
         SetReferenceFromGridRow(0);

@@ -345,6 +345,9 @@ void TBrowserForm::BuildUi() {
     connect(ComboBoxZoom, &QComboBox::activated, this, &TBrowserForm::ComboBoxZoomChange);
     connect(StringGridPoints, &QTableView::clicked, this,
             [this](const QModelIndex& index) { StringGridPointsClick(index.row()); });
+    // Moving through the grid with the keyboard acts like clicking the row.
+    connect(StringGridPoints->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { StringGridPointsClick(current.row()); });
     connect(StringGridPoints, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { StringGridPointsDblClick(index.row()); });
     connect(ButtonHelp, &QPushButton::clicked, this, &TBrowserForm::ButtonHelpClick);

@@ -20,7 +20,7 @@ std::optional<ProtocolListRow> ReadListRow(const std::string& path) {
     }
     const ProtocolBasics basics = ReadProtocolBasics(ini);
     ProtocolListRow row;
-    row.path = path.substr(0, kListPathLimit);
+    row.path = path;
     row.time = basics.time;
     row.icon = basics.result == 0 ? 0 : 1;
     row.texts[kColumnResult] = ResultText(row.icon);

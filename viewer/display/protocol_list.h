@@ -25,11 +25,8 @@ enum ListColumn : int {
 };
 constexpr int kListColumnCount = 9;
 
-// A path longer than this is cut (the list keeps paths in fields of this size).
-constexpr size_t kListPathLimit = 255;
-
 struct ProtocolListRow {
-    std::string path;  // the file's full path, cut to kListPathLimit characters
+    std::string path;  // the file's full path
     int32_t time = 0;  // BASIC Time (packed seconds)
     int icon = 1;      // 0 IO (BASIC Result is 0), else 1 NIO
     // The column texts as UTF-8; the date column is left empty here (its text follows the
