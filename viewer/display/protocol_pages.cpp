@@ -157,11 +157,16 @@ void ProtocolPages::BuildWindowPage() {
         resultLabels_[k] = NamedLabel(frame, QStringLiteral("LabelResult%1").arg(i + 1));
         resultEditsA_[k] = ReadOnlyEdit(frame, "");
         resultEditsA_[k]->setObjectName(QStringLiteral("EditResult%1a").arg(i + 1));
+        // Rows hidden for one window style keep their room, so the page does not jump.
+        QSizePolicy keep = resultEditsA_[k]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        resultEditsA_[k]->setSizePolicy(keep);
         grid->addWidget(resultLabels_[k], i + 1, 0);
         grid->addWidget(resultEditsA_[k], i + 1, 1);
         if (i > 0) {
             resultEditsB_[k] = ReadOnlyEdit(frame, "");
             resultEditsB_[k]->setObjectName(QStringLiteral("EditResult%1b").arg(i + 1));
+            resultEditsB_[k]->setSizePolicy(keep);
             grid->addWidget(resultEditsB_[k], i + 1, 2);
         }
     }
