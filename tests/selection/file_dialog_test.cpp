@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <memory>
 
 #include "app/settings.h"
 #include "qt_test_environment.h"
@@ -24,6 +25,7 @@
 #include "selection/checked_date_edit.h"
 #include "selection/folder_tree.h"
 #include "selection/found_list_model.h"
+#include "selection/measure_date_text.h"
 #include "selection/protocol_list_view.h"
 #include "util/dates.h"
 #include "util/translate.h"
@@ -341,6 +343,26 @@ TEST_F(FileDialogTest, TextsFollowTheLanguage) {
     EXPECT_EQ(form_.StatusText(), "EN Keine Dateien gefunden");
     SetTranslateHook({});
     QApplication::sendEvent(&form_, &change);
+}
+
+TEST(FileDialogLifetimeTest, ADialogDestroyedWhileShownReleasesItsTreeQuietly) {
+    auto form = std::make_unique<TFileDialogForm>();
+    const QString root = test::NewTempFolder(QStringLiteral("lifetime"));
+    QDir().mkpath(root + "/sub");
+    form->SetDocumentsFolder(root);
+    form->ShowDialog();
+    form->GoToFolder(root + "/sub");
+    form.reset();  // at program end the windows go while visible
+    SUCCEED();
+}
+
+TEST(MeasureDateTextTest, LeavesOutTheTimeAtMidnight) {
+    const QString midnight = MeasureDateText(At(2024, 3, 15, 0));
+    const QString morning = MeasureDateText(At(2024, 3, 15, 9));
+    EXPECT_FALSE(midnight.contains(':'));
+    EXPECT_TRUE(morning.startsWith(midnight + ' '));
+    EXPECT_TRUE(morning.contains("09:00:00") || morning.contains("9:00:00"))
+        << morning.toStdString();
 }
 
 TEST(BrowsePaneLayoutTest, TreeTakesTheSmallerGoldenPart) {

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/settings.h"
 #include "app/system_services.h"
@@ -31,7 +32,9 @@
 #include "selection/folder_select_form.h"
 #include "selection/folder_tree.h"
 #include "selection/found_list_model.h"
+#include "selection/measure_date_text.h"
 #include "selection/protocol_list_view.h"
+#include "util/dates.h"
 
 namespace scopra {
 namespace {
@@ -47,6 +50,20 @@ QToolButton* ViewButton(QWidget* parent, const char* name, QStyle::StandardPixma
     button->setCheckable(true);
     button->setAutoRaise(true);
     return button;
+}
+
+// "Messdatum" is at least as wide as a date with its time in the system's formats, so that
+// the column can be read without widening it by hand.
+int DateColumnWidth(const QWidget* view, int minimum) {
+    DateRecord sample;
+    sample.year = 2024;
+    sample.month = 12;
+    sample.day = 28;
+    sample.hour = 23;
+    sample.minute = 58;
+    sample.second = 58;
+    const QString text = MeasureDateText(DateRecordToSeconds(sample));
+    return std::max(minimum, view->fontMetrics().horizontalAdvance(text) + 16);
 }
 
 QPushButton* Button(QWidget* parent, const char* name) {
@@ -111,6 +128,13 @@ TFileDialogForm::TFileDialogForm(QWidget* parent) : QDialog(parent), today_(Loca
 }
 
 TFileDialogForm::~TFileDialogForm() {
+    // The widgets below are destroyed before this object's connections: no handler may run on
+    // a half-destroyed dialog (the folder tree reports its last selection change when it goes).
+    for (QObject* sender : std::initializer_list<QObject*>{
+             SFolderTree, AFileView, SFileView, AFileView->SelectionModel(),
+             SFileView->SelectionModel(), PageControl, SEditDirectory})
+        QObject::disconnect(sender, nullptr, this, nullptr);
+    SFolderTree->SetActive(false);
     SaveWindowPlacement(this, kPositionKey, PlacementParts::Full, PageControl->currentIndex());
     selectedFiles_.clear();
 }
@@ -203,7 +227,7 @@ QWidget* TFileDialogForm::BuildSearchPage() {
 
     AFileView = new ProtocolListView(page);
     AFileView->setObjectName(QStringLiteral("AFileView"));
-    AFileView->SetModel(foundModel_, {180, 150, 130, 55, 150, 150});
+    AFileView->SetModel(foundModel_, {180, 150, DateColumnWidth(AFileView, 130), 55, 150, 150});
 
     AButtonBase = Button(page, "AButtonBase");
     AButtonBase->setFocusPolicy(Qt::ClickFocus);  // skipped by the tab key
@@ -282,7 +306,7 @@ QWidget* TFileDialogForm::BuildBrowsePage() {
     SFolderTree->setIndentation(19);
     SFileView = new ProtocolListView(page);
     SFileView->setObjectName(QStringLiteral("SFileView"));
-    SFileView->SetModel(browseModel_, {160, 130, 55, 150, 150});
+    SFileView->SetModel(browseModel_, {160, DateColumnWidth(SFileView, 130), 55, 150, 150});
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(9);
