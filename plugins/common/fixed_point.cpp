@@ -8,6 +8,11 @@
 namespace scopra::plugin {
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 constexpr uint64_t kPowersOfTen[] = {1,
                                      10,
                                      100,
@@ -69,23 +74,26 @@ char* WriteFixedPointQuickly(char* out, double value, int decimals, char decimal
     if (std::fabs(fraction - 0.5) <= error)
         return nullptr;
     const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
-    // The digits of n with the point put in front of the last `decimals` of them.
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    const int integerDigits = static_cast<int>(end - digits) - decimals;
+    const uint64_t unit = kPowersOfTen[decimals];
+    const uint64_t integerPart = n / unit;
+    uint64_t fractionPart = n - integerPart * unit;
     char* p = out;
     if (value < 0 && n != 0)
         *p++ = '-';
-    if (integerDigits > 0) {
-        p = std::copy(digits, digits + integerDigits, p);
-    } else {
-        *p++ = '0';
-    }
+    p = std::to_chars(p, p + 20, integerPart).ptr;
     if (decimals > 0) {
         *p++ = decimalPoint;
-        if (integerDigits < 0)
-            p = std::fill_n(p, -integerDigits, '0');
-        p = std::copy(digits + std::max(integerDigits, 0), end, p);
+        // The decimals from the last one forwards, two at a time.
+        char* digit = p + decimals;
+        while (digit - p >= 2) {
+            const char* pair = kDigitPairs + 2 * (fractionPart % 100);
+            fractionPart /= 100;
+            *--digit = pair[1];
+            *--digit = pair[0];
+        }
+        if (digit != p)
+            *--digit = static_cast<char>('0' + fractionPart % 10);
+        p += decimals;
     }
     return p;
 }
@@ -95,7 +103,7 @@ size_t AppendFixedPoint(std::string& out, double value, int decimals) {
     char buffer[kQuickFixedPointCapacity];
     if (char* end = WriteFixedPointQuickly(buffer, value, decimals, '.')) {
         const size_t start = out.size();
-        out.append(buffer, end);
+        out.append(buffer, static_cast<size_t>(end - buffer));
         const size_t point = out.find('.', start);
         return point;
     }

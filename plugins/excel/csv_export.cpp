@@ -96,6 +96,35 @@ void WriteWindow(plugin::ExportTools& tools, int n, CsvWriter& csv) {
     }
 }
 
+constexpr size_t kQuickColumnLimit = 16;
+constexpr size_t kQuickLineCapacity =
+    24 + 2 * (kQuickColumnLimit + plugin::kQuickFixedPointCapacity) + 2;
+
+// A point line put together in `line` (kQuickLineCapacity characters) for the usual settings
+// and values, so that it is appended at once; null when it needs the careful way.
+char* QuickPointLine(char* line, size_t number, const ChartPoint& point,
+                     const ExcelSettings& settings) {
+    if (settings.number.size() != 1 || settings.column.size() > kQuickColumnLimit)
+        return nullptr;
+    // Separators are a character or two: a plain loop beats a library copy here.
+    auto column = [&](char* p) {
+        for (char c : settings.column)
+            *p++ = c;
+        return p;
+    };
+    char* p = column(std::to_chars(line, line + 24, number).ptr);
+    p = plugin::WriteFixedPointQuickly(p, point.x, settings.decimals, settings.number.front());
+    if (p == nullptr)
+        return nullptr;
+    p = plugin::WriteFixedPointQuickly(column(p), point.y, settings.decimals,
+                                       settings.number.front());
+    if (p == nullptr)
+        return nullptr;
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+}
+
 void WriteChart(const ChartDataRec& chart, const BasicDataRec& basics,
                 const ExcelSettings& settings, CsvWriter& csv) {
     csv.Line();
@@ -111,10 +140,14 @@ void WriteChart(const ChartDataRec& chart, const BasicDataRec& basics,
     out += "\r\n";
     // About 30 characters a point line.
     out.reserve(out.size() + chart.points.size() * (32 + 2 * settings.column.size()));
-    char number[24];
+    char line[kQuickLineCapacity];
     for (size_t i = 0; i < chart.points.size(); ++i) {
         const ChartPoint& point = chart.points[i];
-        out.append(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
+        if (char* end = QuickPointLine(line, i + 1, point, settings)) {
+            out.append(line, static_cast<size_t>(end - line));
+            continue;
+        }
+        out += std::to_string(i + 1);
         out += settings.column;
         AppendCsvNumber(out, point.x, settings);
         out += settings.column;
@@ -150,7 +183,7 @@ void AppendCsvNumber(std::string& out, double value, const ExcelSettings& settin
         char text[plugin::kQuickFixedPointCapacity];
         if (char* end = plugin::WriteFixedPointQuickly(text, value, settings.decimals,
                                                        settings.number.front())) {
-            out.append(text, end);
+            out.append(text, static_cast<size_t>(end - text));
             return;
         }
     }
