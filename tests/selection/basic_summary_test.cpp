@@ -1,5 +1,7 @@
 #include "selection/basic_summary.h"
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,48 @@ TEST_F(BasicSummaryTest, HeadersAcrossChunkBoundaries) {
     std::optional<std::string> prefix = ReadThroughFirstBasic(WriteFile("t.txt", tricky), nullptr);
     ASSERT_TRUE(prefix);
     EXPECT_EQ(*prefix, tricky);
+}
+
+// Random texts made of the characters that matter to sections and keys, some long enough to
+// cross the first chunk's end: the prefix must always give what the whole file gives.
+TEST_F(BasicSummaryTest, RandomTextsAgreeWithTheWholeFile) {
+    const std::string pieces[] = {"[BASIC]",
+                                  "[basic]",
+                                  "[CHART]",
+                                  "[",
+                                  "]",
+                                  "\r",
+                                  "\n",
+                                  "\r\n",
+                                  "Time=",
+                                  "Result=",
+                                  "7",
+                                  "x",
+                                  ";",
+                                  "=",
+                                  "Caption=",
+                                  "Remark=",
+                                  std::string(300, 'r')};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const std::string path = Root() + "random.txt";
+    for (int round = 0; round < 250; ++round) {
+        std::string text;
+        const size_t count = next() % 40;
+        for (size_t i = 0; i < count; ++i)
+            text += pieces[next() % std::size(pieces)];
+        WriteFile("random.txt", text);
+        const std::optional<ProtocolSummary> summary = ReadProtocolSummary(path);
+        const ProtocolSummary whole = SummaryFromIni(ProtocolIni::FromBytes(text));
+        ASSERT_TRUE(summary);
+        ASSERT_EQ(summary->time, whole.time) << text;
+        ASSERT_EQ(summary->result, whole.result) << text;
+        ASSERT_EQ(summary->caption, whole.caption) << text;
+        ASSERT_EQ(summary->remark, whole.remark) << text;
+    }
 }
 
 TEST_F(BasicSummaryTest, UnreadableFilesGiveNoSummary) {
