@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "app/window_positions.h"
 #include "qt_test_environment.h"
 #include "selection/abort_form.h"
 #include "selection/browse_layout.h"
@@ -354,6 +355,36 @@ TEST(FileDialogLifetimeTest, ADialogDestroyedWhileShownReleasesItsTreeQuietly) {
     form->GoToFolder(root + "/sub");
     form.reset();  // at program end the windows go while visible
     SUCCEED();
+}
+
+TEST(FileDialogPlacementTest, SavesAndRestoresItsPlaceAndPage) {
+    test::ClearStoredPositions();
+    const AppSettings saved = Settings();
+    MutableSettings().savePositions = true;
+    MutableSettings().restorePositions = false;
+    {
+        TFileDialogForm form;
+        EXPECT_EQ(form.size(), QSize(546, 436));  // the minimum size, centred
+        form.findChild<QTabWidget*>(QStringLiteral("PageControl"))
+            ->setCurrentIndex(TFileDialogForm::kBrowsePage);
+        form.resize(700, 500);
+    }
+    std::optional<SavedPlacement> placement =
+        ReadPlacement(QStringLiteral("FileDialog"), PlacementParts::Full);
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->width, 700);
+    EXPECT_EQ(placement->page, TFileDialogForm::kBrowsePage);
+
+    MutableSettings().restorePositions = true;
+    MutableSettings().savePositions = false;
+    {
+        TFileDialogForm form;
+        EXPECT_EQ(form.size(), QSize(700, 500));
+        EXPECT_EQ(form.findChild<QTabWidget*>(QStringLiteral("PageControl"))->currentIndex(),
+                  TFileDialogForm::kBrowsePage);
+    }
+    MutableSettings() = saved;
+    test::ClearStoredPositions();
 }
 
 TEST(MeasureDateTextTest, LeavesOutTheTimeAtMidnight) {

@@ -37,7 +37,7 @@ ProtocolListView::ProtocolListView(QWidget* parent)
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setIconSize(QSize(16, 16));
-        connect(view, &QAbstractItemView::activated, this,
+        connect(view, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex& index) { emit Activated(index.row()); });
         addWidget(view);
     }

@@ -35,7 +35,7 @@ class ProtocolListView : public QStackedWidget {
 
   signals:
     void ColumnClicked(int column);
-    void Activated(int row);  // double click or Enter on a row
+    void Activated(int row);  // a double click on a row
 
   private:
     QTreeView* report_ = nullptr;
