@@ -71,6 +71,8 @@ std::optional<std::string> ReadFrom(int fd, size_t* bytesRead, std::string* erro
             *error = std::strerror(errno);
         return std::nullopt;
     }
+    // Only the head of the file is wanted: no read-ahead of the curve rows behind it.
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_RANDOM);
 
     std::string buffer;
     size_t scan = 0;  // where the search for the next "[" goes on
