@@ -12,6 +12,7 @@
 
 #include "app/settings.h"
 #include "display/browser_form.h"
+#include "display/line_edit_text.h"
 #include "display/points_grid_model.h"
 #include "util/number_format.h"
 
@@ -141,12 +142,12 @@ void TBrowserForm::RefreshMeasureFields() {
     const auto y = [this](double v) {
         return QString::fromStdString(FormatByAxis(unitY_, AxisClass::Y, v));
     };
-    EditPosX->setText(x(cursor.x));
-    EditPosY->setText(y(cursor.y));
-    EditRefX->setText(x(reference.x));
-    EditRefY->setText(y(reference.y));
-    EditDistX->setText(x(std::fabs(cursor.x - reference.x)));
-    EditDistY->setText(y(std::fabs(cursor.y - reference.y)));
+    SetLineText(EditPosX, x(cursor.x));
+    SetLineText(EditPosY, y(cursor.y));
+    SetLineText(EditRefX, x(reference.x));
+    SetLineText(EditRefY, y(reference.y));
+    SetLineText(EditDistX, x(std::fabs(cursor.x - reference.x)));
+    SetLineText(EditDistY, y(std::fabs(cursor.y - reference.y)));
 }
 
 void TBrowserForm::ChartChanged(uint32_t changes) {

@@ -44,6 +44,26 @@ double Lerp(double a, double b, double t) {
     return a + (b - a) * t;
 }
 
+// Copies the pixels under a rectangle in logical pixels (with a pixel to spare on each side
+// for rounding at other scales) from one image to another of the same size and format.
+void CopyPixels(const QImage& from, QImage& to, const QRect& logical) {
+    const qreal ratio = from.devicePixelRatio();
+    const QRect area = QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                              logical.height() * ratio)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1)
+                           .intersected(from.rect());
+    if (area.isEmpty()) {
+        return;
+    }
+    const int depth = from.depth() / 8;
+    const size_t bytes = static_cast<size_t>(area.width()) * static_cast<size_t>(depth);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(to.scanLine(y) + area.left() * depth,
+                    from.constScanLine(y) + area.left() * depth, bytes);
+    }
+}
+
 // Rounds half away from zero, as lround does, without a library call (for values well inside
 // the int range).
 int RoundToInt(double v) {
@@ -93,6 +113,7 @@ void ChartSurface::InvalidateContent() {
 
 void ChartSurface::InvalidateAxes() {
     axesValid_ = false;
+    cacheAxesValid_ = false;
     InvalidateContent();
 }
 
@@ -554,20 +575,33 @@ void ChartSurface::Paint(QPainter& painter, qreal devicePixelRatio) {
         axes_.setDevicePixelRatio(devicePixelRatio);
         cacheRatio_ = devicePixelRatio;
         axesValid_ = false;
+        cacheAxesValid_ = false;
         cacheValid_ = false;
     }
     if (!cacheValid_) {
         const Layout& layout = CurrentLayout();
-        // The background and the axes change far less often than the curves (stepping
-        // through protocols of one zoom): they have an image of their own.
-        if (!axesValid_) {
-            QPainter axes(&axes_);
-            axes.fillRect(QRect(QPoint(0, 0), size_), background_);
-            PaintAxes(axes, layout);
-            axesValid_ = true;
+        // Curves are drawn inside the plot only (PaintCurves clips to it).
+        const QRect curveArea = layout.plot.adjusted(0, 0, 1, 1);
+        if (cacheAxesValid_) {
+            // The axes stay (stepping through protocols of one zoom, bundling): they get an
+            // image of their own, and only the plot, where the old curves are, is restored.
+            if (!axesValid_) {
+                QPainter axes(&axes_);
+                axes.fillRect(QRect(QPoint(0, 0), size_), background_);
+                PaintAxes(axes, layout);
+                axesValid_ = true;
+            }
+            CopyPixels(axes_, cache_, curveArea);
         }
-        std::memcpy(cache_.bits(), axes_.constBits(), static_cast<size_t>(axes_.sizeInBytes()));
         QPainter content(&cache_);
+        if (!cacheAxesValid_) {
+            // New axes are drawn straight under the curves: copying them from an image of
+            // their own would cost as much as drawing them (zooming, stepping through
+            // protocols of different zoom).
+            content.fillRect(QRect(QPoint(0, 0), size_), background_);
+            PaintAxes(content, layout);
+            cacheAxesValid_ = true;
+        }
         PaintCurves(content, layout);
         content.end();
         cacheValid_ = true;

@@ -161,8 +161,9 @@ class ChartSurface : public QObject, public Chart {
     QImage cache_;  // background, axes and curves
     QImage axes_;   // background and axes
     qreal cacheRatio_ = 0.0;
-    bool cacheValid_ = false;
-    bool axesValid_ = false;
+    bool cacheValid_ = false;      // cache_ shows the curves and the axes as they are
+    bool cacheAxesValid_ = false;  // cache_ shows the axes as they are (outside the plot)
+    bool axesValid_ = false;       // axes_ shows the axes as they are
     int renderCount_ = 0;
     mutable std::vector<QPointF> scratch_;
     mutable std::vector<QPointF> reduced_;

@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/ui_language.h"
+#include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"
 #include "display/result_icons.h"
 #include "display/result_image.h"
@@ -298,37 +301,41 @@ void ProtocolPages::RetranslateUi() {
 
 void ProtocolPages::ShowView(const ProtocolView& view) {
     // "Extras".
-    EditTotalResult->setText(Q(view.totalText));
-    EditDigiResult->setText(Q(view.deviceText));
-    EditPluginResult->setText(Q(view.pluginText));
-    EditCreator->setText(Q(view.creator));
-    EditErrorCode->setText(Q(view.errorCodeText));
+    SetLineText(EditTotalResult, Q(view.totalText));
+    SetLineText(EditDigiResult, Q(view.deviceText));
+    SetLineText(EditPluginResult, Q(view.pluginText));
+    SetLineText(EditCreator, Q(view.creator));
+    SetLineText(EditErrorCode, Q(view.errorCodeText));
     QStringList hint;
     for (const std::string& line : view.errorMessages) {
         hint << Q(line);
     }
-    EditErrorCode->setToolTip(hint.join(QLatin1Char('\n')));
-    EditChecksumResult->setText(Q(view.checksumText));
+    const QString toolTip = hint.join(QLatin1Char('\n'));
+    if (EditErrorCode->toolTip() != toolTip) {
+        EditErrorCode->setToolTip(toolTip);
+    }
+    SetLineText(EditChecksumResult, Q(view.checksumText));
 
     // "Kurvenwerte".
     for (size_t k = 0; k < 8; ++k) {
-        curveEdits_[k]->setText(Q(view.curveValues[k]));
-        curveEdits_[k]->setCursorPosition(0);
+        SetLineText(curveEdits_[k], Q(view.curveValues[k]), 0);
     }
 
-    // "Fensterergebnisse".
-    windows_ = view.windows;
+    // "Fensterergebnisse". A tab's picture is only made anew when its result changed.
     for (int i = 0; i < kWindowCount; ++i) {
-        const WindowView& w = windows_[static_cast<size_t>(i)];
+        const WindowView& w = view.windows[static_cast<size_t>(i)];
         TabControlWindow->setTabText(i, Q(w.tabCaption));
-        TabControlWindow->setTabIcon(i, ResultIcon(w.result));
+        if (w.result != windows_[static_cast<size_t>(i)].result) {
+            TabControlWindow->setTabIcon(i, ResultIcon(w.result));
+        }
     }
+    windows_ = view.windows;
     ShowWindowTab(TabControlWindow->currentIndex());
 
     ShowPlugins(view);
 
     // "Numerisch".
-    PageControl1->setTabVisible(5, view.numericVisible);
+    SetPageVisible(5, view.numericVisible);
     if (view.numericVisible) {
         for (int r = 0; r < 20; ++r) {
             const bool filled = static_cast<size_t>(r) < view.numeric.size();
@@ -340,7 +347,7 @@ void ProtocolPages::ShowView(const ProtocolView& view) {
     }
 
     // "Schaltertest".
-    PageControl1->setTabVisible(4, view.switchVisible);
+    SetPageVisible(4, view.switchVisible);
     for (size_t i = 0; i < kSwitchImageCount; ++i) {
         switchImages_[i]->SetCode(view.switchCodes[i]);
     }
@@ -350,6 +357,13 @@ void ProtocolPages::ShowView(const ProtocolView& view) {
     PluginResultImage->SetCode(view.pluginCode);
     ErrorCodeImage->SetCode(view.errorCodeIcon);
     ChecksumImage->SetCode(view.checksumIcon);
+}
+
+void ProtocolPages::SetPageVisible(int page, bool visible) {
+    // Each change lays the page control out anew.
+    if (PageControl1->isTabVisible(page) != visible) {
+        PageControl1->setTabVisible(page, visible);
+    }
 }
 
 int ProtocolPages::WindowTab() const {
@@ -368,10 +382,10 @@ void ProtocolPages::ShowWindowTab(int index) {
         const WindowResultRow& row = rows[k];
         resultLabels_[k]->setText(Q(row.label));
         resultEditsA_[k]->setVisible(row.fields >= 1);
-        resultEditsA_[k]->setText(Q(row.first));
+        SetLineText(resultEditsA_[k], Q(row.first));
         if (resultEditsB_[k] != nullptr) {
             resultEditsB_[k]->setVisible(row.fields >= 2);
-            resultEditsB_[k]->setText(Q(row.second));
+            SetLineText(resultEditsB_[k], Q(row.second));
         }
     }
 }
@@ -385,17 +399,24 @@ int ProtocolPages::PluginTabCount() const {
 }
 
 void ProtocolPages::ShowPlugins(const ProtocolView& view) {
-    PageControl1->setTabVisible(2, view.pluginsVisible);
+    SetPageVisible(2, view.pluginsVisible);
     if (!view.pluginsVisible) {
         return;
     }
-    const int remembered = TabControlPlugins->currentIndex();
-    {
+    // The tabs are only made anew when other plug-ins or results are to be shown.
+    const auto sameTab = [](const PluginView& a, const PluginView& b) {
+        return a.name == b.name && a.result == b.result;
+    };
+    const bool sameTabs = TabControlPlugins->count() == static_cast<int>(plugins_.size()) &&
+                          std::equal(plugins_.begin(), plugins_.end(), view.plugins.begin(),
+                                     view.plugins.end(), sameTab);
+    plugins_ = view.plugins;
+    if (!sameTabs) {
+        const int remembered = TabControlPlugins->currentIndex();
         const QSignalBlocker blocker(TabControlPlugins);
         while (TabControlPlugins->count() > 0) {
             TabControlPlugins->removeTab(0);
         }
-        plugins_ = view.plugins;
         for (const PluginView& plugin : plugins_) {
             const int tab = TabControlPlugins->addTab(Q(plugin.name));
             TabControlPlugins->setTabIcon(tab, ResultIcon(plugin.result));
@@ -413,7 +434,7 @@ void ProtocolPages::ShowPluginTab(int index) {
         const PluginSlotView* slot =
             valid ? &plugins_[static_cast<size_t>(index)].fields[k] : nullptr;
         pluginLabels_[k]->setText(slot != nullptr ? Q(slot->label) : QString());
-        pluginEdits_[k]->setText(slot != nullptr ? Q(slot->value) : QString());
+        SetLineText(pluginEdits_[k], slot != nullptr ? Q(slot->value) : QString());
     }
 }
 

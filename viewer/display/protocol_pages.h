@@ -53,6 +53,7 @@ class ProtocolPages : public QWidget {
     void BuildSwitchPage();
     void BuildNumericPage();
     void ShowPlugins(const ProtocolView& view);
+    void SetPageVisible(int page, bool visible);
     void ShowPluginTab(int index);
 
     QTabWidget* PageControl1 = nullptr;
