@@ -90,6 +90,11 @@ void ChartSurface::SetSize(QSize size) {
 void ChartSurface::SetFont(const QFont& font) {
     font_ = font;
     labelCache_.clear();
+    InvalidateMeasures();
+}
+
+void ChartSurface::InvalidateMeasures() {
+    measures_.reset();
     InvalidateLayout();
 }
 
@@ -234,13 +239,19 @@ void ChartSurface::SetLeftAxis(double min, double max) {
 }
 
 void ChartSurface::SetBottomAxisTitle(std::string_view utf8) {
-    bottomTitle_ = ToQString(utf8);
-    InvalidateLayout();
+    const QString title = ToQString(utf8);
+    if (title != bottomTitle_) {
+        bottomTitle_ = title;
+        InvalidateMeasures();
+    }
 }
 
 void ChartSurface::SetLeftAxisTitle(std::string_view utf8) {
-    leftTitle_ = ToQString(utf8);
-    InvalidateLayout();
+    const QString title = ToQString(utf8);
+    if (title != leftTitle_) {
+        leftTitle_ = title;
+        InvalidateMeasures();
+    }
 }
 
 void ChartSurface::ZoomPercent(double percent) {
@@ -277,28 +288,46 @@ void ChartSurface::ZoomPercent(double percent) {
 
 // ---- Layout and conversions ----
 
+ChartSurface::LabelText ChartSurface::PreparedText(const QString& text) const {
+    LabelText label;
+    label.width = QFontMetrics(font_).horizontalAdvance(text);
+    label.text.setText(text);
+    label.text.setTextFormat(Qt::PlainText);
+    label.text.prepare(QTransform(), font_);
+    return label;
+}
+
 const ChartSurface::LabelText& ChartSurface::Label(const QString& text) const {
     auto it = labelCache_.find(text);
     if (it == labelCache_.end()) {
         if (labelCache_.size() > 2000) {
             labelCache_.clear();
         }
-        LabelText label;
-        label.width = QFontMetrics(font_).horizontalAdvance(text);
-        label.text.setText(text);
-        label.text.setTextFormat(Qt::PlainText);
-        label.text.prepare(QTransform(), font_);
-        it = labelCache_.insert(text, label);
+        it = labelCache_.insert(text, PreparedText(text));
     }
     return *it;
+}
+
+const ChartSurface::TextMeasures& ChartSurface::Measures() const {
+    if (!measures_) {
+        const QFontMetrics metrics(font_);
+        TextMeasures m;
+        m.lineHeight = metrics.height();
+        m.ascent = metrics.ascent();
+        m.labelRoom = std::max(metrics.horizontalAdvance(QStringLiteral("-0000.000")), 1);
+        m.bottomTitle = PreparedText(bottomTitle_);
+        m.leftTitle = PreparedText(leftTitle_);
+        measures_ = std::move(m);
+    }
+    return *measures_;
 }
 
 const ChartSurface::Layout& ChartSurface::CurrentLayout() const {
     if (layoutValid_) {
         return layout_;
     }
-    const QFontMetrics metrics(font_);
-    const int lineHeight = metrics.height();
+    const TextMeasures& measures = Measures();
+    const int lineHeight = measures.lineHeight;
     const int width = size_.width();
     const int height = size_.height();
 
@@ -325,7 +354,7 @@ const ChartSurface::Layout& ChartSurface::CurrentLayout() const {
         kTickLength + kGap + lineHeight + (bottomTitle_.isEmpty() ? 0 : kGap + lineHeight) + kGap;
     const int topMargin = lineHeight / 2 + kGap;
     const int plotWidthGuess = std::max(1, width - leftMargin - 3 * lineHeight);
-    const int xLabelRoom = std::max(metrics.horizontalAdvance(QStringLiteral("-0000.000")), 1);
+    const int xLabelRoom = measures.labelRoom;
     layout_.xTicks = ComputeAxisTicks(shownBottom_.min, shownBottom_.max,
                                       std::clamp(plotWidthGuess / (xLabelRoom + 16), 2, 12));
     makeLabels(layout_.xTicks, layout_.xLabels);
@@ -409,7 +438,7 @@ void ChartSurface::Beep() {
 
 void ChartSurface::PaintAxes(QPainter& painter, const Layout& layout) const {
     const QRect& plot = layout.plot;
-    const QFontMetrics metrics(font_);
+    const TextMeasures& measures = Measures();
     painter.setFont(font_);
     // Lines along the axes are filled one-pixel rectangles: the same pixels as a one-pixel
     // pen, at a fraction of the cost.
@@ -434,7 +463,7 @@ void ChartSurface::PaintAxes(QPainter& painter, const Layout& layout) const {
         horizontal(label.pixel, plot.left() + 1, plot.right() - 1, grid);
         horizontal(label.pixel, plot.left() - kTickLength, plot.left(), axis);
         painter.drawStaticText(plot.left() - kTickLength - kGap - label.width,
-                               label.pixel - metrics.height() / 2, label.text);
+                               label.pixel - measures.lineHeight / 2, label.text);
     }
     horizontal(plot.bottom(), plot.left(), plot.right(), axis);
     vertical(plot.left(), plot.top(), plot.bottom(), axis);
@@ -442,14 +471,15 @@ void ChartSurface::PaintAxes(QPainter& painter, const Layout& layout) const {
     vertical(plot.right(), plot.top(), plot.bottom() - 1, frame);
 
     if (!bottomTitle_.isEmpty()) {
-        const int w = metrics.horizontalAdvance(bottomTitle_);
-        const int y = plot.bottom() + kTickLength + kGap + metrics.height() + kGap;
-        painter.drawText(plot.center().x() - w / 2, y + metrics.ascent(), bottomTitle_);
+        const LabelText& title = measures.bottomTitle;
+        const int y = plot.bottom() + kTickLength + kGap + measures.lineHeight + kGap;
+        painter.drawStaticText(plot.center().x() - title.width / 2, y, title.text);
     }
     if (!leftTitle_.isEmpty()) {
-        const int w = metrics.horizontalAdvance(leftTitle_);
+        // Turned text is laid out anew on each drawing, prepared or not.
+        const int w = measures.leftTitle.width;
         painter.save();
-        painter.translate(kGap + metrics.ascent(), plot.center().y() + w / 2);
+        painter.translate(kGap + measures.ascent, plot.center().y() + w / 2);
         painter.rotate(-90);
         painter.drawText(0, 0, leftTitle_);
         painter.restore();
@@ -483,22 +513,30 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
 
         // A point on the same pixel as the one before it adds nothing to the picture, so it
         // is left out even when every point is to be drawn.
-        pixels_.clear();
+        // Written in place: the loop runs over every point of every curve on each render.
+        pixels_.resize(curve.points.size());
+        QPoint* out = pixels_.data();
+        size_t kept = 0;
         bool integral = true;
-        QPoint last(INT_MIN, INT_MIN);
+        int lastX = INT_MIN;
+        int lastY = INT_MIN;
+        const double xMin = shownBottom_.min;
+        const double yMin = shownLeft_.min;
         for (const QPointF& v : curve.points) {
-            const double px = ox + (v.x() - shownBottom_.min) * sx;
-            const double py = oy - (v.y() - shownLeft_.min) * sy;
+            const double px = ox + (v.x() - xMin) * sx;
+            const double py = oy - (v.y() - yMin) * sy;
             if (std::fabs(px) > kIntegerRange || std::fabs(py) > kIntegerRange) {
                 integral = false;
                 break;
             }
-            const QPoint p(RoundToInt(px), RoundToInt(py));
-            if (p != last) {
-                pixels_.push_back(p);
-                last = p;
-            }
+            const int x = RoundToInt(px);
+            const int y = RoundToInt(py);
+            out[kept] = QPoint(x, y);
+            kept += static_cast<size_t>(x != lastX || y != lastY);
+            lastX = x;
+            lastY = y;
         }
+        pixels_.resize(kept);
         if (integral) {
             const std::vector<QPoint>* draw = &pixels_;
             if (!curve.allPoints && pixels_.size() > columns && curve.kind == CurveKind::Line) {

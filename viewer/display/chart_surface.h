@@ -21,6 +21,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "display/axis_ticks.h"
@@ -153,8 +154,21 @@ class ChartSurface : public QObject, public Chart {
         int width = 0;
         QStaticText text;
     };
+    LabelText PreparedText(const QString& text) const;
     const LabelText& Label(const QString& text) const;
     mutable QHash<QString, LabelText> labelCache_;
+
+    // What the layout and the axes need of the font and the titles, measured once for them.
+    struct TextMeasures {
+        int lineHeight = 0;
+        int ascent = 0;
+        int labelRoom = 0;  // the room of an X label
+        LabelText bottomTitle;
+        LabelText leftTitle;
+    };
+    const TextMeasures& Measures() const;
+    void InvalidateMeasures();
+    mutable std::optional<TextMeasures> measures_;
 
     mutable Layout layout_;
     mutable bool layoutValid_ = false;
