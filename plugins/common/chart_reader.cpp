@@ -1,13 +1,13 @@
 #include "plugins/common/chart_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "protocol/curve_encoding.h"
 #include "util/numbers.h"
-#include "util/text.h"
 
 namespace scopra::plugin {
 namespace {
@@ -65,17 +65,66 @@ int32_t Hex16(std::string_view raw) {
     return static_cast<int16_t>(static_cast<uint16_t>(ParseHex(raw) & 0xFFFF));
 }
 
+constexpr std::array<int8_t, 256> MakeHexDigitTable() {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+    return table;
+}
+
+constexpr std::array<int8_t, 256> kHexDigits = MakeHexDigitTable();
+
+// The tokens of a hexadecimal row (PluginTokenCursor) read as Hex16 while they are scanned, so
+// that each character of a curve is looked at once. A token that starts with "$" is handed to
+// Hex16 as it stands; any other one is its leading hexadecimal digits, as ParseHex reads it.
+class HexRowScanner {
+  public:
+    explicit HexRowScanner(std::string_view row) : p_(row.data()), end_(p_ + row.size()) {}
+
+    // The next token as Hex16; false when it is empty.
+    bool Next(int32_t& value) {
+        const char* start = p_;
+        uint32_t pattern = 0;
+        if (p_ != end_ && *p_ == '$') {
+            while (p_ != end_ && *p_ != ' ')
+                ++p_;
+            pattern = static_cast<uint32_t>(Hex16(std::string_view(start, p_ - start)));
+        } else {
+            for (; p_ != end_; ++p_) {
+                const int8_t digit = kHexDigits[static_cast<unsigned char>(*p_)];
+                if (digit < 0)
+                    break;
+                // Only the low 16 bits count, so the pattern may overflow.
+                pattern = (pattern << 4) | static_cast<uint32_t>(digit);
+            }
+            while (p_ != end_ && *p_ != ' ')
+                ++p_;
+        }
+        const bool token = p_ != start;
+        while (p_ != end_ && *p_ == ' ')
+            ++p_;
+        value = static_cast<int16_t>(static_cast<uint16_t>(pattern & 0xFFFF));
+        return token;
+    }
+
+  private:
+    const char* p_;
+    const char* end_;
+};
+
 size_t DecodeHexRow(std::string_view row, RawPair (&out)[kPairsPerRow]) {
-    PluginTokenCursor tokens(row);
+    HexRowScanner tokens(row);
     size_t count = 0;
     while (count < kPairsPerRow) {
-        std::string_view x = tokens.NextRaw();
-        if (x.empty())
+        RawPair pair;
+        if (!tokens.Next(pair.x) || !tokens.Next(pair.y))
             break;
-        std::string_view y = tokens.NextRaw();
-        if (y.empty())
-            break;
-        out[count++] = RawPair{Hex16(x), Hex16(y)};
+        out[count++] = pair;
     }
     return count;
 }
@@ -116,8 +165,9 @@ void ReadGeneral(const ProtocolIni& protocol, PluginTokenBuffer& tokens, ChartDa
 // The row number of a key "Row<n>" (letters in any case, n written without leading zeros),
 // or 0 when the name is no such key.
 int64_t RowNumber(std::string_view name) {
-    if (name.size() < 4 || name.size() > 13 || !EqualsNoCase(name.substr(0, 3), "Row") ||
-        name[3] == '0')
+    // "Row" in any letter case: only 'R' and 'r' (and so on) give these with the 0x20 bit set.
+    if (name.size() < 4 || name.size() > 13 || (name[0] | 0x20) != 'r' || (name[1] | 0x20) != 'o' ||
+        (name[2] | 0x20) != 'w' || name[3] == '0')
         return 0;
     int64_t n = 0;
     for (char c : name.substr(3)) {
@@ -144,9 +194,10 @@ void ReadSampleLimited(const ProtocolIni& protocol, PluginTokenBuffer& tokens, C
         if (n >= 1 && n <= lastRow)
             rows.emplace_back(n, line.value);
     }
-    // The first line of a key counts.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The first line of a key counts. Rows are usually in order already.
+    auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byNumber))
+        std::stable_sort(rows.begin(), rows.end(), byNumber);
     rows.erase(std::unique(rows.begin(), rows.end(),
                            [](const auto& a, const auto& b) { return a.first == b.first; }),
                rows.end());
@@ -154,16 +205,17 @@ void ReadSampleLimited(const ProtocolIni& protocol, PluginTokenBuffer& tokens, C
     const auto wanted = static_cast<size_t>(rec.samples);
     rec.points.reserve(std::min<size_t>(wanted, kReserveLimit));
     for (const auto& [number, value] : rows) {
-        PluginTokenCursor tokens(value);
+        HexRowScanner tokens(value);
         for (;;) {
             if (rec.points.size() >= wanted)
                 return;  // the remaining tokens would only be read and ignored
-            std::string_view x = tokens.NextRaw();
-            if (x.empty())
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!tokens.Next(x))
                 break;
-            std::string_view y = tokens.NextRaw();
-            rec.points.push_back(scaling.Scale(Hex16(x), Hex16(y)));
-            if (y.empty())
+            const bool more = tokens.Next(y);
+            rec.points.push_back(scaling.Scale(x, y));
+            if (!more)
                 break;
         }
     }
@@ -190,13 +242,15 @@ bool ReadChart(const ProtocolIni& protocol, PluginTokenBuffer& tokens, ChartData
                ChartMode mode) {
     if (!protocol.SectionExists(kChart))
         return false;
-    ChartDataRec read;
+    // The points are read into the caller's record, so that a caller exporting one protocol
+    // after another reuses its memory.
+    rec.samples = 0;
+    rec.points.clear();
     if (mode == ChartMode::General) {
-        ReadGeneral(protocol, tokens, read);
+        ReadGeneral(protocol, tokens, rec);
     } else {
-        ReadSampleLimited(protocol, tokens, read);
+        ReadSampleLimited(protocol, tokens, rec);
     }
-    rec = std::move(read);
     return true;
 }
 

@@ -1,34 +1,13 @@
 #include "plugins/common/fixed_point.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace scopra::plugin {
 namespace {
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-constexpr uint64_t kPowersOfTen[] = {1,
-                                     10,
-                                     100,
-                                     1000,
-                                     10000,
-                                     100000,
-                                     1000000,
-                                     10000000,
-                                     100000000,
-                                     1000000000,
-                                     10000000000,
-                                     100000000000,
-                                     1000000000000,
-                                     10000000000000,
-                                     100000000000000,
-                                     1000000000000000};
 
 // The exact route for every value: the shortest correctly rounded text of to_chars, with a
 // value that lies exactly halfway moved one unit in the last place away from zero first
@@ -54,48 +33,26 @@ size_t AppendExact(std::string& out, double value, int decimals) {
     return point == std::string_view::npos ? std::string::npos : start + point;
 }
 
+using QuickWriter = char* (*)(char*, double, char);
+
+template <size_t... Decimals>
+constexpr std::array<QuickWriter, sizeof...(Decimals)> MakeQuickWriters(
+    std::index_sequence<Decimals...>) {
+    return {&WriteFixedPointQuickly<static_cast<int>(Decimals)>...};
+}
+
+constexpr auto kQuickWriters = MakeQuickWriters(std::make_index_sequence<kQuickDecimals + 1>());
+
 }  // namespace
 
-// The usual route: |value| * 10^decimals in one multiplication, rounded as an integer. It is
-// taken only when that product's rounding error cannot reach a halfway point, so its result
-// is the exact one.
+char* WriteDecimal(char* out, uint64_t n) {
+    return std::to_chars(out, out + 20, n).ptr;
+}
+
 char* WriteFixedPointQuickly(char* out, double value, int decimals, char decimalPoint) {
-    if (decimals < 0 || decimals > kQuickDecimals || !std::isfinite(value))
+    if (decimals < 0 || decimals > kQuickDecimals)
         return nullptr;
-    const double magnitude = std::fabs(value);
-    const double scaled = magnitude * static_cast<double>(kPowersOfTen[decimals]);
-    if (!(scaled < 9.0e15))
-        return nullptr;
-    // Below 2^53 the conversion truncates exactly, and the difference is exact as well.
-    const auto whole = static_cast<uint64_t>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
-    // The product is off by at most half a unit in its last place, which is less than this.
-    const double error = scaled * 2.3e-16;
-    if (std::fabs(fraction - 0.5) <= error)
-        return nullptr;
-    const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
-    const uint64_t unit = kPowersOfTen[decimals];
-    const uint64_t integerPart = n / unit;
-    uint64_t fractionPart = n - integerPart * unit;
-    char* p = out;
-    if (value < 0 && n != 0)
-        *p++ = '-';
-    p = std::to_chars(p, p + 20, integerPart).ptr;
-    if (decimals > 0) {
-        *p++ = decimalPoint;
-        // The decimals from the last one forwards, two at a time.
-        char* digit = p + decimals;
-        while (digit - p >= 2) {
-            const char* pair = kDigitPairs + 2 * (fractionPart % 100);
-            fractionPart /= 100;
-            *--digit = pair[1];
-            *--digit = pair[0];
-        }
-        if (digit != p)
-            *--digit = static_cast<char>('0' + fractionPart % 10);
-        p += decimals;
-    }
-    return p;
+    return kQuickWriters[static_cast<size_t>(decimals)](out, value, decimalPoint);
 }
 
 size_t AppendFixedPoint(std::string& out, double value, int decimals) {
@@ -103,9 +60,10 @@ size_t AppendFixedPoint(std::string& out, double value, int decimals) {
     char buffer[kQuickFixedPointCapacity];
     if (char* end = WriteFixedPointQuickly(buffer, value, decimals, '.')) {
         const size_t start = out.size();
-        out.append(buffer, static_cast<size_t>(end - buffer));
-        const size_t point = out.find('.', start);
-        return point;
+        const auto length = static_cast<size_t>(end - buffer);
+        out.append(buffer, length);
+        return decimals == 0 ? std::string::npos
+                             : start + length - 1 - static_cast<size_t>(decimals);
     }
     return AppendExact(out, value, decimals);
 }

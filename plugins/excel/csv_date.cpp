@@ -25,6 +25,7 @@ UserTimeFormat::UserTimeFormat() {
     locale_ = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", nullptr);
     if (locale_ == nullptr)
         locale_ = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", nullptr);
+    utf8_ = locale_ != nullptr && std::strcmp(nl_langinfo_l(CODESET, locale_), "UTF-8") == 0;
 }
 
 UserTimeFormat::~UserTimeFormat() {
@@ -48,7 +49,7 @@ std::string UserTimeFormat::DateTimeText(int32_t seconds) const {
         text += ' ' + Format("%X", time, locale_);
     // The file holds the protocol's Windows-1252 texts; the date must not be the one part in
     // another encoding.
-    if (locale_ != nullptr && std::strcmp(nl_langinfo_l(CODESET, locale_), "UTF-8") == 0)
+    if (utf8_)
         text = Utf8ToCp1252(text);
     return text;
 }

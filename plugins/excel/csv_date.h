@@ -23,6 +23,7 @@ class UserTimeFormat {
 
   private:
     locale_t locale_ = nullptr;
+    bool utf8_ = false;  // the locale's texts are UTF-8
 };
 
 }  // namespace scopra::excel

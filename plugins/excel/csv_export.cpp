@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "plugins/common/fixed_point.h"
 #include "util/file_io.h"
@@ -28,26 +30,43 @@ constexpr std::array<std::string_view, 6> kSideTexts = {"Left",   "Right",      
 
 class CsvWriter {
   public:
-    explicit CsvWriter(const ExcelSettings& settings) : settings_(settings) {}
+    CsvWriter(const ExcelSettings& settings, CsvBuffer& out) : settings_(settings), out_(out) {}
 
     void Line(std::string_view text = "") {
-        out_ += text;
-        out_ += "\r\n";
+        out_.Append(text);
+        out_.Append("\r\n");
     }
     void Text(std::string_view label, std::string_view value) {
-        out_ += label;
-        out_ += settings_.column;
+        out_.Append(label);
+        out_.Append(settings_.column);
         Line(value);
     }
-    void Integer(std::string_view label, int64_t value) { Text(label, std::to_string(value)); }
-    void Real(std::string_view label, double value) {
-        Text(label, CsvNumberText(value, settings_));
+    void Integer(std::string_view label, int64_t value) {
+        char text[24];
+        Text(label, std::string_view(text, std::to_chars(text, text + sizeof text, value).ptr));
     }
-    std::string& Out() { return out_; }
+    void Real(std::string_view label, double value) {
+        out_.Append(label);
+        out_.Append(settings_.column);
+        AppendNumber(value);
+        out_.Append("\r\n");
+    }
+    void AppendNumber(double value) {
+        if (settings_.number.size() == 1) {
+            char* text = out_.Room(plugin::kQuickFixedPointCapacity);
+            if (char* end = plugin::WriteFixedPointQuickly(text, value, settings_.decimals,
+                                                           settings_.number.front())) {
+                out_.Commit(end);
+                return;
+            }
+        }
+        out_.Append(CsvNumberText(value, settings_));
+    }
+    CsvBuffer& Out() { return out_; }
 
   private:
     const ExcelSettings& settings_;
-    std::string out_;
+    CsvBuffer& out_;
 };
 
 // The header result: BASIC "Presmon" when present, else "Result", else 1.
@@ -58,7 +77,9 @@ int32_t HeaderResult(const ProtocolIni& document) {
 
 void WriteWindow(plugin::ExportTools& tools, int n, CsvWriter& csv) {
     csv.Line();
-    csv.Line("WINDOW " + std::to_string(n));
+    char heading[24] = "WINDOW ";
+    csv.Line(
+        std::string_view(heading, std::to_chars(heading + 7, heading + sizeof heading, n).ptr));
     WindowDefinitionRec definition;
     if (!tools.ReadWindowDefinition(n, definition))
         return;
@@ -96,34 +117,65 @@ void WriteWindow(plugin::ExportTools& tools, int n, CsvWriter& csv) {
     }
 }
 
+// A point line the careful way, for any settings and values.
+void WritePointLine(size_t number, const ChartPoint& point, const ExcelSettings& settings,
+                    CsvWriter& csv) {
+    CsvBuffer& out = csv.Out();
+    out.Commit(plugin::WriteDecimal(out.Room(20), number));
+    out.Append(settings.column);
+    csv.AppendNumber(point.x);
+    out.Append(settings.column);
+    csv.AppendNumber(point.y);
+    out.Append("\r\n");
+}
+
 constexpr size_t kQuickColumnLimit = 16;
 constexpr size_t kQuickLineCapacity =
-    24 + 2 * (kQuickColumnLimit + plugin::kQuickFixedPointCapacity) + 2;
+    20 + 2 * (kQuickColumnLimit + plugin::kQuickFixedPointCapacity) + 2;
 
-// A point line put together in `line` (kQuickLineCapacity characters) for the usual settings
-// and values, so that it is appended at once; null when it needs the careful way.
-char* QuickPointLine(char* line, size_t number, const ChartPoint& point,
-                     const ExcelSettings& settings) {
-    if (settings.number.size() != 1 || settings.column.size() > kQuickColumnLimit)
-        return nullptr;
-    // Separators are a character or two: a plain loop beats a library copy here.
-    auto column = [&](char* p) {
-        for (char c : settings.column)
+// The point lines for the usual settings (a one-character decimal separator, a short column
+// separator, at most kQuickDecimals decimals), written straight into the buffer with the
+// decimals fixed at compile time. A value the quick route cannot round exactly gets its line
+// written the careful way.
+template <int Decimals>
+void WritePointLinesQuickly(const std::vector<ChartPoint>& points, const ExcelSettings& settings,
+                            CsvWriter& csv) {
+    CsvBuffer& out = csv.Out();
+    const char decimalPoint = settings.number.front();
+    const std::string_view separator = settings.column;
+    auto column = [separator](char* p) {
+        // Separators are a character or two: a plain loop beats a library copy here.
+        for (char c : separator)
             *p++ = c;
         return p;
     };
-    char* p = column(std::to_chars(line, line + 24, number).ptr);
-    p = plugin::WriteFixedPointQuickly(p, point.x, settings.decimals, settings.number.front());
-    if (p == nullptr)
-        return nullptr;
-    p = plugin::WriteFixedPointQuickly(column(p), point.y, settings.decimals,
-                                       settings.number.front());
-    if (p == nullptr)
-        return nullptr;
-    *p++ = '\r';
-    *p++ = '\n';
-    return p;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const ChartPoint& point = points[i];
+        char* line = out.Room(kQuickLineCapacity);
+        char* p = column(plugin::WriteDecimalInline(line, i + 1));
+        p = plugin::WriteFixedPointQuickly<Decimals>(p, point.x, decimalPoint);
+        if (p != nullptr)
+            p = plugin::WriteFixedPointQuickly<Decimals>(column(p), point.y, decimalPoint);
+        if (p == nullptr) {
+            WritePointLine(i + 1, point, settings, csv);  // nothing was committed yet
+            continue;
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        out.Commit(p);
+    }
 }
+
+using PointLinesWriter = void (*)(const std::vector<ChartPoint>&, const ExcelSettings&, CsvWriter&);
+
+template <size_t... Decimals>
+constexpr std::array<PointLinesWriter, sizeof...(Decimals)> MakePointLinesWriters(
+    std::index_sequence<Decimals...>) {
+    return {&WritePointLinesQuickly<static_cast<int>(Decimals)>...};
+}
+
+constexpr auto kPointLinesWriters =
+    MakePointLinesWriters(std::make_index_sequence<plugin::kQuickDecimals + 1>());
 
 void WriteChart(const ChartDataRec& chart, const BasicDataRec& basics,
                 const ExcelSettings& settings, CsvWriter& csv) {
@@ -131,29 +183,23 @@ void WriteChart(const ChartDataRec& chart, const BasicDataRec& basics,
     csv.Line("CHART DATA");
     csv.Integer("Samples:", chart.samples);
     csv.Integer("Recorded:", chart.Count());
-    std::string& out = csv.Out();
-    out += "Number:";
-    out += settings.column;
-    out += "X (" + basics.unitX + "):";
-    out += settings.column;
-    out += "Y (" + basics.unitY + "):";
-    out += "\r\n";
-    // About 30 characters a point line.
-    out.reserve(out.size() + chart.points.size() * (32 + 2 * settings.column.size()));
-    char line[kQuickLineCapacity];
-    for (size_t i = 0; i < chart.points.size(); ++i) {
-        const ChartPoint& point = chart.points[i];
-        if (char* end = QuickPointLine(line, i + 1, point, settings)) {
-            out.append(line, static_cast<size_t>(end - line));
-            continue;
-        }
-        out += std::to_string(i + 1);
-        out += settings.column;
-        AppendCsvNumber(out, point.x, settings);
-        out += settings.column;
-        AppendCsvNumber(out, point.y, settings);
-        out += "\r\n";
+    CsvBuffer& out = csv.Out();
+    out.Append("Number:");
+    out.Append(settings.column);
+    out.Append("X (");
+    out.Append(basics.unitX);
+    out.Append("):");
+    out.Append(settings.column);
+    out.Append("Y (");
+    out.Append(basics.unitY);
+    out.Append("):\r\n");
+    if (settings.number.size() == 1 && settings.column.size() <= kQuickColumnLimit &&
+        settings.decimals >= 0 && settings.decimals <= plugin::kQuickDecimals) {
+        kPointLinesWriters[static_cast<size_t>(settings.decimals)](chart.points, settings, csv);
+        return;
     }
+    for (size_t i = 0; i < chart.points.size(); ++i)
+        WritePointLine(i + 1, chart.points[i], settings, csv);
 }
 
 }  // namespace
@@ -178,38 +224,31 @@ std::optional<std::string> CsvOutputPath(std::string_view protocolPath,
     return path;
 }
 
-void AppendCsvNumber(std::string& out, double value, const ExcelSettings& settings) {
-    if (settings.number.size() == 1) {
-        char text[plugin::kQuickFixedPointCapacity];
-        if (char* end = plugin::WriteFixedPointQuickly(text, value, settings.decimals,
-                                                       settings.number.front())) {
-            out.append(text, static_cast<size_t>(end - text));
-            return;
-        }
-    }
-    size_t point = plugin::AppendFixedPoint(out, value, settings.decimals);
-    if (point == std::string::npos)
-        return;
-    if (settings.number.size() == 1) {
-        out[point] = settings.number.front();
-    } else {
-        out.replace(point, 1, settings.number);
-    }
-}
-
 std::string CsvNumberText(double value, const ExcelSettings& settings) {
     std::string text;
-    AppendCsvNumber(text, value, settings);
+    size_t point = plugin::AppendFixedPoint(text, value, settings.decimals);
+    if (point != std::string::npos)
+        text.replace(point, 1, settings.number);
     return text;
 }
 
-std::optional<std::string> BuildCsv(plugin::ExportTools& tools, const ExcelSettings& settings,
-                                    const UserTimeFormat& timeFormat) {
+void CsvWorkspace::Trim() {
+    // Enough for protocols of some hundred thousand points; anything above is given back.
+    constexpr size_t kKeptBytes = size_t{16} << 20;
+    if (text.Capacity() > kKeptBytes)
+        text.Release();
+    if (chart.points.capacity() * sizeof(ChartPoint) > kKeptBytes)
+        chart.points = std::vector<ChartPoint>();
+}
+
+bool BuildCsv(plugin::ExportTools& tools, const ExcelSettings& settings,
+              const UserTimeFormat& timeFormat, CsvWorkspace& workspace) {
     BasicDataRec basics;
     if (!tools.ReadBasicData(basics,
                              plugin::BasicReadRules{.cutTexts = false, .programDefault = 0}))
-        return std::nullopt;
-    CsvWriter csv(settings);
+        return false;
+    workspace.text.Clear();
+    CsvWriter csv(settings, workspace.text);
     csv.Line("BASIC DATA");
     csv.Text("Date:", timeFormat.DateTimeText(basics.time));
     csv.Text("Device:", basics.device);
@@ -230,24 +269,25 @@ std::optional<std::string> BuildCsv(plugin::ExportTools& tools, const ExcelSetti
         csv.Real(kCurveLabels[i], basics.curve[i]);
     for (int n = 1; n <= plugin::kWindowCount; ++n)
         WriteWindow(tools, n, csv);
-    ChartDataRec chart;
-    if (tools.ReadChartData(chart, plugin::ChartMode::SampleLimited))
-        WriteChart(chart, basics, settings, csv);
-    return std::move(csv.Out());
+    if (tools.ReadChartData(workspace.chart, plugin::ChartMode::SampleLimited))
+        WriteChart(workspace.chart, basics, settings, csv);
+    return true;
 }
 
 void ExportCsv(plugin::ExportTools& tools, const std::string& protocolPath,
-               const ExcelSettings& settings, const UserTimeFormat& timeFormat) {
-    tools.OpenProtocol(protocolPath);
+               const ExcelSettings& settings, const UserTimeFormat& timeFormat,
+               CsvWorkspace& workspace) {
     std::optional<std::string> outputPath = CsvOutputPath(protocolPath, settings.extension);
-    std::optional<std::string> csv;
-    if (outputPath)
-        csv = BuildCsv(tools, settings, timeFormat);
+    if (!outputPath)
+        return;
+    tools.OpenProtocol(protocolPath);
+    const bool built = BuildCsv(tools, settings, timeFormat, workspace);
     tools.CloseProtocol();  // this plug-in writes no result, so nothing is written back
     // The CSV is made again by exporting again: it is replaced atomically but not flushed to
     // the disk, which would cost more than the whole export.
-    if (csv)
-        WriteFileAtomically(*outputPath, *csv, nullptr, /*flushToDisk=*/false);
+    if (built)
+        WriteFileAtomically(*outputPath, workspace.text.View(), nullptr, /*flushToDisk=*/false);
+    workspace.Trim();
 }
 
 }  // namespace scopra::excel

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "plugins/common/export_tools.h"
+#include "plugins/excel/csv_buffer.h"
 #include "plugins/excel/csv_date.h"
 #include "plugins/excel/excel_settings.h"
 
@@ -21,16 +22,27 @@ std::optional<std::string> CsvOutputPath(std::string_view protocolPath, std::str
 // A real rounded to the decimals of the settings, its decimal point replaced by the Number
 // separator.
 std::string CsvNumberText(double value, const ExcelSettings& settings);
-void AppendCsvNumber(std::string& out, double value, const ExcelSettings& settings);
 
-// The CSV text of the protocol opened in `tools`; no value when it has no section BASIC.
-std::optional<std::string> BuildCsv(plugin::ExportTools& tools, const ExcelSettings& settings,
-                                    const UserTimeFormat& timeFormat);
+// What the library keeps from one export to the next: the curve read and the CSV text, whose
+// memory is reused for the next protocol.
+struct CsvWorkspace {
+    plugin::ChartDataRec chart;
+    CsvBuffer text;
+
+    // Gives back the memory an unusually large protocol took.
+    void Trim();
+};
+
+// Puts the CSV text of the protocol opened in `tools` into `workspace.text`; false when it
+// has no section BASIC.
+bool BuildCsv(plugin::ExportTools& tools, const ExcelSettings& settings,
+              const UserTimeFormat& timeFormat, CsvWorkspace& workspace);
 
 // Opens the protocol, writes its CSV file and closes it again. Nothing is reported: a
 // protocol without BASIC, a skipped output path or a failed write leave no output file
 // behind (an existing one stays as it was).
 void ExportCsv(plugin::ExportTools& tools, const std::string& protocolPath,
-               const ExcelSettings& settings, const UserTimeFormat& timeFormat);
+               const ExcelSettings& settings, const UserTimeFormat& timeFormat,
+               CsvWorkspace& workspace);
 
 }  // namespace scopra::excel

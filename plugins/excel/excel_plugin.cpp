@@ -16,6 +16,7 @@ struct ExcelModule {
     ExcelSettings settings;
     UserTimeFormat timeFormat;
     plugin::ExportTools tools;
+    CsvWorkspace workspace;
 };
 
 std::unique_ptr<ExcelModule>& Module() {
@@ -49,7 +50,8 @@ void TarvexExport(const char* protocolPath) {
     if (!module || protocolPath == nullptr)
         return;
     try {
-        scopra::excel::ExportCsv(module->tools, protocolPath, module->settings, module->timeFormat);
+        scopra::excel::ExportCsv(module->tools, protocolPath, module->settings, module->timeFormat,
+                                 module->workspace);
     } catch (...) {
         // A plug-in reports nothing; the host carries on with the next protocol.
         module->tools.CloseProtocol();
