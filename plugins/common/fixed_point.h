@@ -76,7 +76,7 @@ inline void WriteDigits(char* out, uint64_t n) {
 }
 
 // Numbers below 10^8, the usual whole parts and line numbers, without a division loop.
-inline char* WriteSmallDecimal(char* out, uint32_t n) {
+[[gnu::always_inline]] inline char* WriteSmallDecimal(char* out, uint32_t n) {
     if (n < 100) {
         if (n < 10) {
             *out = static_cast<char>('0' + n);
@@ -112,7 +112,7 @@ inline char* WriteSmallDecimal(char* out, uint32_t n) {
 }  // namespace fixed_point_detail
 
 // WriteDecimal for loops: numbers below 10^8 without a call.
-inline char* WriteDecimalInline(char* out, uint64_t n) {
+[[gnu::always_inline]] inline char* WriteDecimalInline(char* out, uint64_t n) {
     if (n < 100000000)
         return fixed_point_detail::WriteSmallDecimal(out, static_cast<uint32_t>(n));
     return WriteDecimal(out, n);
@@ -124,7 +124,8 @@ inline char* WriteDecimalInline(char* out, uint64_t n) {
 // |value| * 10^decimals in one multiplication, rounded as an integer. It is taken only when
 // that product's rounding error cannot reach a halfway point, so its result is the exact one.
 template <int Decimals>
-inline char* WriteFixedPointQuickly(char* out, double value, char decimalPoint) {
+[[gnu::always_inline]] inline char* WriteFixedPointQuickly(char* out, double value,
+                                                           char decimalPoint) {
     static_assert(Decimals >= 0 && Decimals <= kQuickDecimals);
     constexpr uint64_t kUnit = fixed_point_detail::kPowersOfTen[Decimals];
     const double scaled = std::fabs(value) * static_cast<double>(kUnit);

@@ -2,9 +2,12 @@
 // it, and the Qt-free rules behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "plugin_test_support.h"
+#include "plugins/common/export_tools.h"
+#include "plugins/common/fixed_point.h"
 #include "plugins/common/plugin_contract.h"
 #include "plugins/excel/csv_export.h"
 #include "plugins/excel/excel_settings.h"
@@ -13,6 +16,10 @@
 namespace scopra::excel {
 namespace {
 
+using plugin::ChartDataRec;
+using plugin::ChartMode;
+using plugin::ExportTools;
+using plugin::FixedPointText;
 using test::CrLf;
 using test::LoadedPlugin;
 using test::ReadFile;
@@ -198,6 +205,43 @@ TEST_F(ExcelPluginTest, NoDecimalsAndSeveralSeparatorCharacters) {
     EXPECT_NE(csv->find("\r\nSamples:, 0\r\nRecorded:, 0\r\nNumber:, X ():, Y ():\r\n"),
               std::string::npos);
     EXPECT_EQ(csv->substr(csv->size() - 2), "\r\n");
+}
+
+TEST_F(ExcelPluginTest, PointLinesAgreeWithTheCarefulRoundingForEveryNumberOfDecimals) {
+    // Values on exact halves (0.125, 0.25, 0.5, 0.875), one that rounds to zero from below
+    // (-0.125 without decimals), and values too large for the quick route at some or all
+    // numbers of decimals.
+    const std::string protocol =
+        CrLf({"[BASIC]", "Result=0", "[CHART]", "Param=0 -1 0,125 1000000000000 0 0 10",
+              "Row1=1 0 2 1 4 2 0 3 1 7FFF", "Row2=FFFF 1 7 8000 3 100"});
+    const std::string path = Protocol(protocol);
+    ExportTools tools;
+    ASSERT_TRUE(tools.OpenProtocol(path));
+    ChartDataRec chart;
+    ASSERT_TRUE(tools.ReadChartData(chart, ChartMode::SampleLimited));
+    tools.CloseProtocol();
+    ASSERT_EQ(chart.Count(), 8);
+
+    for (int decimals = 0; decimals <= kMaxDecimals; ++decimals) {
+        // Both separators as settings, one of two characters.
+        Load(CrLf(
+            {"[SETTINGS]", "Column=3b20", "Number=2c", "Decimals=" + std::to_string(decimals)}));
+        export_(path.c_str());
+        std::string expected = "Number:; X ():; Y ():\r\n";
+        for (int i = 0; i < chart.Count(); ++i) {
+            auto number = [&](double value) {
+                std::string text = FixedPointText(value, decimals);
+                std::replace(text.begin(), text.end(), '.', ',');
+                return text;
+            };
+            expected += std::to_string(i + 1) + "; " + number(chart.points[i].x) + "; " +
+                        number(chart.points[i].y) + "\r\n";
+        }
+        std::optional<std::string> csv = ReadFile(folder_ / "p.csv");
+        ASSERT_TRUE(csv);
+        ASSERT_GE(csv->size(), expected.size());
+        EXPECT_EQ(csv->substr(csv->size() - expected.size()), expected) << decimals;
+    }
 }
 
 TEST_F(ExcelPluginTest, SkipsProtocolsWithoutBasicAndNeverReplacesTheProtocol) {

@@ -12,6 +12,7 @@
 #include "plugins/common/chart_reader.h"
 #include "plugins/common/plugin_text.h"
 #include "plugins/common/plugin_tokens.h"
+#include "util/numbers.h"
 
 namespace scopra::plugin {
 namespace {
@@ -173,6 +174,39 @@ TEST_F(ExportToolsTest, DigitRowsHoldTwentyPairsAtMost) {
     ASSERT_EQ(points.size(), 21u);
     EXPECT_EQ(points[0], (ChartPoint{65, 65}));
     EXPECT_EQ(points[20], (ChartPoint{0, 0}));
+}
+
+TEST(ChartReader, HexadecimalRowsReadLikeTheTokenCursorAndParseHex) {
+    // The rows are read while they are scanned; the reference takes each token apart first.
+    auto reference = [](std::string_view row) {
+        std::vector<RawPair> pairs;
+        PluginTokenCursor tokens(row);
+        auto hex16 = [](std::string_view raw) {
+            return static_cast<int32_t>(static_cast<int16_t>(ParseHex(raw) & 0xFFFF));
+        };
+        while (pairs.size() < kPairsPerRow) {
+            std::string_view x = tokens.NextRaw();
+            if (x.empty())
+                break;
+            std::string_view y = tokens.NextRaw();
+            if (y.empty())
+                break;
+            pairs.push_back({hex16(x), hex16(y)});
+        }
+        return pairs;
+    };
+    std::mt19937 random(11);
+    const std::string alphabet = "0123456789abcdefABCDEF       $$x_\t-+g";
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<size_t> length(0, 60);
+    for (int i = 0; i < 20000; ++i) {
+        std::string row(length(random), ' ');
+        for (char& c : row)
+            c = alphabet[pick(random)];
+        RawPair pairs[kPairsPerRow];
+        const size_t count = DecodePluginRow(row, 1, pairs);
+        ASSERT_EQ(std::vector<RawPair>(pairs, pairs + count), reference(row)) << '"' << row << '"';
+    }
 }
 
 TEST_F(ExportToolsTest, SampleLimitedModeReadsAFixedNumberOfRows) {
