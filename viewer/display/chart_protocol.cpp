@@ -1,5 +1,8 @@
 #include "display/chart_protocol.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 namespace scopra {
@@ -13,12 +16,19 @@ void SetChartZoom(TChartData& chart, const MeasurementProtocol& protocol) {
 }
 
 void AddChartCurve(TChartData& chart, const MeasurementProtocol& protocol, int curve) {
-    std::vector<ValuePoint> points;
-    points.reserve(protocol.curve.size());
-    for (const CurvePoint& p : protocol.curve) {
-        points.push_back({p.x, p.y});
-    }
-    chart.AddPoints(curve, points);
+    // Handed over in pieces that stay in the processor's cache, without a copy of the curve.
+    constexpr size_t kPiece = 512;
+    std::array<ValuePoint, kPiece> piece;
+    const std::vector<CurvePoint>& points = protocol.curve;
+    size_t first = 0;
+    do {  // an empty curve is handed over as well
+        const size_t count = std::min(kPiece, points.size() - first);
+        for (size_t i = 0; i < count; ++i) {
+            piece[i] = {points[first + i].x, points[first + i].y};
+        }
+        chart.AddPoints(curve, std::span<const ValuePoint>(piece.data(), count));
+        first += count;
+    } while (first < points.size());
 }
 
 void SetChartWindows(TChartData& chart, const MeasurementProtocol& protocol) {

@@ -64,6 +64,37 @@ void CopyPixels(const QImage& from, QImage& to, const QRect& logical) {
     }
 }
 
+// The image a painter draws on when its pixels are the image's own: an opaque image, no
+// scaling, no clipping, no blending. Filling a rectangle there in one colour needs no paint
+// engine: it fills a line of one pixel a row at a time, with a call per row.
+QImage* PlainImage(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const bool plain = image->format() == QImage::Format_RGB32 &&
+                       painter.deviceTransform().isIdentity() && !painter.hasClipping() &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       painter.opacity() == 1.0;
+    return plain ? image : nullptr;
+}
+
+// The pixels QPainter::fillRect sets on such an image with an opaque colour.
+void FillOpaque(QImage& image, const QRect& rect, const QColor& color) {
+    const QRect area = rect.intersected(image.rect());
+    if (area.isEmpty()) {
+        return;
+    }
+    const QRgb pixel = color.rgb();  // opaque: the alpha byte is set
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + area.left(), line + area.right() + 1, pixel);
+    }
+}
+
 // Rounds half away from zero, as lround does, without a library call (for values well inside
 // the int range).
 int RoundToInt(double v) {
@@ -146,7 +177,7 @@ void ChartSurface::RemoveAllCurves() {
 void ChartSurface::ClearCurve(int index) {
     if (index >= 0 && index < CurveCount()) {
         curves_[static_cast<size_t>(index)].points.clear();
-        curves_[static_cast<size_t>(index)].extent = {};
+        curves_[static_cast<size_t>(index)].extent.reset();
         InvalidateContent();
     }
 }
@@ -177,21 +208,22 @@ void ChartSurface::AddCurvePoints(int index, std::span<const ValuePoint> points)
         return;
     }
     Curve& curve = curves_[static_cast<size_t>(index)];
-    curve.points.reserve(curve.points.size() + points.size());
+    const size_t before = curve.points.size();
+    if (curve.points.capacity() < before + points.size()) {
+        // Curves also grow a point at a time: room for twice as many keeps that linear.
+        curve.points.reserve(std::max(before + points.size(), 2 * curve.points.capacity()));
+    }
+    curve.points.resize(before + points.size());
+    QPointF* out = curve.points.data();
+    size_t kept = before;
     for (const ValuePoint& p : points) {
         // A point that is not a finite number has no place on an axis.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            continue;
-        }
-        if (curve.points.empty()) {
-            curve.extent = {p.x, p.x, p.y, p.y};
-        } else {
-            curve.extent.xMin = std::min(curve.extent.xMin, p.x);
-            curve.extent.xMax = std::max(curve.extent.xMax, p.x);
-            curve.extent.yMin = std::min(curve.extent.yMin, p.y);
-            curve.extent.yMax = std::max(curve.extent.yMax, p.y);
-        }
-        curve.points.emplace_back(p.x, p.y);
+        out[kept] = QPointF(p.x, p.y);
+        kept += static_cast<size_t>(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+    curve.points.resize(kept);
+    if (kept > before) {
+        curve.extent.reset();  // measured when asked for
     }
     if (cacheValid_) {
         InvalidateContent();
@@ -205,8 +237,25 @@ int ChartSurface::CurvePointCount(int index) const {
 }
 
 CurveExtent ChartSurface::CurveLimits(int index) const {
-    return index >= 0 && index < CurveCount() ? curves_[static_cast<size_t>(index)].extent
-                                              : CurveExtent{};
+    if (index < 0 || index >= CurveCount()) {
+        return {};
+    }
+    const Curve& curve = curves_[static_cast<size_t>(index)];
+    if (!curve.extent) {
+        CurveExtent e;
+        if (!curve.points.empty()) {
+            e = {curve.points[0].x(), curve.points[0].x(), curve.points[0].y(),
+                 curve.points[0].y()};
+        }
+        for (const QPointF& p : curve.points) {
+            e.xMin = std::min(e.xMin, p.x());
+            e.xMax = std::max(e.xMax, p.x());
+            e.yMin = std::min(e.yMin, p.y());
+            e.yMax = std::max(e.yMax, p.y());
+        }
+        curve.extent = e;
+    }
+    return *curve.extent;
 }
 
 // ---- Axes ----
@@ -314,6 +363,7 @@ const ChartSurface::TextMeasures& ChartSurface::Measures() const {
         TextMeasures m;
         m.lineHeight = metrics.height();
         m.ascent = metrics.ascent();
+        m.staticShift = m.ascent - QFontMetricsF(font_).ascent();
         m.labelRoom = std::max(metrics.horizontalAdvance(QStringLiteral("-0000.000")), 1);
         m.bottomTitle = PreparedText(bottomTitle_);
         m.leftTitle = PreparedText(leftTitle_);
@@ -445,11 +495,19 @@ void ChartSurface::PaintAxes(QPainter& painter, const Layout& layout) const {
     const QColor grid(0xC8, 0xC8, 0xC8);
     const QColor axis(Qt::black);
     const QColor frame(0x80, 0x80, 0x80);
-    const auto vertical = [&painter](int x, int top, int bottom, const QColor& color) {
-        painter.fillRect(QRect(x, top, 1, bottom - top + 1), color);
+    QImage* image = PlainImage(painter);
+    const auto fill = [&painter, image](const QRect& rect, const QColor& color) {
+        if (image != nullptr) {
+            FillOpaque(*image, rect, color);
+        } else {
+            painter.fillRect(rect, color);
+        }
     };
-    const auto horizontal = [&painter](int y, int left, int right, const QColor& color) {
-        painter.fillRect(QRect(left, y, right - left + 1, 1), color);
+    const auto vertical = [&fill](int x, int top, int bottom, const QColor& color) {
+        fill(QRect(x, top, 1, bottom - top + 1), color);
+    };
+    const auto horizontal = [&fill](int y, int left, int right, const QColor& color) {
+        fill(QRect(left, y, right - left + 1, 1), color);
     };
 
     painter.setPen(axis);
@@ -473,7 +531,12 @@ void ChartSurface::PaintAxes(QPainter& painter, const Layout& layout) const {
     if (!bottomTitle_.isEmpty()) {
         const LabelText& title = measures.bottomTitle;
         const int y = plot.bottom() + kTickLength + kGap + measures.lineHeight + kGap;
-        painter.drawStaticText(plot.center().x() - title.width / 2, y, title.text);
+        const int x = plot.center().x() - title.width / 2;
+        if (DrawsWholePixels(painter)) {
+            painter.drawStaticText(QPointF(x, y + measures.staticShift), title.text);
+        } else {
+            painter.drawText(x, y + measures.ascent, bottomTitle_);
+        }
     }
     if (!leftTitle_.isEmpty()) {
         // Turned text is laid out anew on each drawing, prepared or not.
@@ -513,8 +576,11 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
 
         // A point on the same pixel as the one before it adds nothing to the picture, so it
         // is left out even when every point is to be drawn.
-        // Written in place: the loop runs over every point of every curve on each render.
-        pixels_.resize(curve.points.size());
+        // Written in place into a buffer that only grows: the loop runs over every point of
+        // every curve on each render.
+        if (pixels_.size() < curve.points.size()) {
+            pixels_.resize(curve.points.size());
+        }
         QPoint* out = pixels_.data();
         size_t kept = 0;
         bool integral = true;
@@ -536,14 +602,13 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
             lastX = x;
             lastY = y;
         }
-        pixels_.resize(kept);
         if (integral) {
-            const std::vector<QPoint>* draw = &pixels_;
-            if (!curve.allPoints && pixels_.size() > columns && curve.kind == CurveKind::Line) {
-                ReduceLinePerColumn(pixels_.data(), pixels_.size(), reducedPixels_);
-                draw = &reducedPixels_;
+            std::span<const QPoint> draw(pixels_.data(), kept);
+            if (!curve.allPoints && kept > columns && curve.kind == CurveKind::Line) {
+                ReduceLinePerColumn(pixels_.data(), kept, reducedPixels_);
+                draw = reducedPixels_;
             }
-            DrawCurvePoints(painter, curve.kind, *draw);
+            DrawCurvePoints(painter, curve.kind, draw);
             continue;
         }
         scratch_.resize(curve.points.size());
@@ -551,23 +616,23 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
             scratch_[i] = QPointF(ox + (curve.points[i].x() - shownBottom_.min) * sx,
                                   oy - (curve.points[i].y() - shownLeft_.min) * sy);
         }
-        const std::vector<QPointF>* draw = &scratch_;
+        std::span<const QPointF> draw = scratch_;
         if (!curve.allPoints && scratch_.size() > columns) {
             if (curve.kind == CurveKind::Line) {
                 ReduceLinePerColumn(scratch_.data(), scratch_.size(), reduced_);
             } else {
                 ReduceMarkersPerPixel(scratch_.data(), scratch_.size(), reduced_);
             }
-            draw = &reduced_;
+            draw = reduced_;
         }
-        DrawCurvePoints(painter, curve.kind, *draw);
+        DrawCurvePoints(painter, curve.kind, draw);
     }
     painter.restore();
 }
 
 template <typename P>
 void ChartSurface::DrawCurvePoints(QPainter& painter, CurveKind kind,
-                                   const std::vector<P>& points) const {
+                                   std::span<const P> points) const {
     if (kind == CurveKind::Line) {
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
         return;
@@ -594,7 +659,7 @@ void ChartSurface::PaintOverlay(QPainter& painter) {
     if (handler_ == nullptr) {
         return;
     }
-    PainterCanvas canvas(painter);
+    PainterCanvas canvas(painter, overlayTexts_);
     handler_->ChartAfterDraw(canvas);
 }
 

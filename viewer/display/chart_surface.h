@@ -22,10 +22,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "display/axis_ticks.h"
 #include "display/chart_interface.h"
+#include "display/painter_canvas.h"
 
 class QPainter;
 class QVariantAnimation;
@@ -108,8 +110,8 @@ class ChartSurface : public QObject, public Chart {
         CurveKind kind = CurveKind::Line;
         bool allPoints = true;
         ChartColor color = 0x808080;
-        std::vector<QPointF> points;  // axis values
-        CurveExtent extent;
+        std::vector<QPointF> points;                // axis values
+        mutable std::optional<CurveExtent> extent;  // of the points, once measured
     };
     struct AxisLabel {
         double value = 0.0;
@@ -134,7 +136,7 @@ class ChartSurface : public QObject, public Chart {
     void PaintAxes(QPainter& painter, const Layout& layout) const;
     void PaintCurves(QPainter& painter, const Layout& layout) const;
     template <typename P>
-    void DrawCurvePoints(QPainter& painter, CurveKind kind, const std::vector<P>& points) const;
+    void DrawCurvePoints(QPainter& painter, CurveKind kind, std::span<const P> points) const;
 
     QSize size_{400, 300};
     QFont font_;
@@ -162,7 +164,8 @@ class ChartSurface : public QObject, public Chart {
     struct TextMeasures {
         int lineHeight = 0;
         int ascent = 0;
-        int labelRoom = 0;  // the room of an X label
+        qreal staticShift = 0.0;  // from the top of a prepared text to where drawText puts it
+        int labelRoom = 0;        // the room of an X label
         LabelText bottomTitle;
         LabelText leftTitle;
     };
@@ -181,9 +184,10 @@ class ChartSurface : public QObject, public Chart {
     int renderCount_ = 0;
     mutable std::vector<QPointF> scratch_;
     mutable std::vector<QPointF> reduced_;
-    mutable std::vector<QPoint> pixels_;
+    mutable std::vector<QPoint> pixels_;  // only grows; the points in use are counted
     mutable std::vector<QPoint> reducedPixels_;
     mutable std::vector<QLineF> crosses_;
+    CanvasTexts overlayTexts_;
 
     bool animate_ = false;
     std::unique_ptr<QVariantAnimation> animation_;

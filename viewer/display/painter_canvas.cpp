@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
 #include <QString>
@@ -17,7 +18,43 @@ ChartColor FromQColor(const QColor& color) {
     return MakeColor(color.red(), color.green(), color.blue());
 }
 
-PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
+bool DrawsWholePixels(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
+void CanvasTexts::Draw(QPainter& painter, int x, int y, const QString& text) {
+    if (!DrawsWholePixels(painter)) {
+        painter.drawText(QPoint(x, y + QFontMetrics(painter.font()).ascent()), text);
+        return;
+    }
+    // Texts made from changing values would gather without end.
+    if (count_ > 2000) {
+        fonts_.clear();
+        count_ = 0;
+    }
+    const QFont& font = painter.font();
+    auto entry = fonts_.find(font);
+    if (entry == fonts_.end()) {
+        FontTexts texts;
+        // A prepared text has its baseline at the exact ascent, drawText at the rounded one.
+        texts.shift = QFontMetrics(font).ascent() - QFontMetricsF(font).ascent();
+        entry = fonts_.insert(font, texts);
+    }
+    auto it = entry->texts.find(text);
+    if (it == entry->texts.end()) {
+        QStaticText prepared(text);
+        prepared.setTextFormat(Qt::PlainText);
+        prepared.prepare(QTransform(), font);
+        it = entry->texts.insert(text, prepared);
+        ++count_;
+    }
+    painter.drawStaticText(QPointF(x, y + entry->shift), *it);
+}
+
+PainterCanvas::PainterCanvas(QPainter& painter, CanvasTexts& texts)
+    : painter_(painter), texts_(texts) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setBrush(Qt::NoBrush);
@@ -71,9 +108,8 @@ void PainterCanvas::Ellipse(int left, int top, int right, int bottom) {
 void PainterCanvas::TextOut(int x, int y, std::string_view utf8) {
     const QPen pen = painter_.pen();
     painter_.setPen(ToQColor(fontColor_));
-    const QFontMetrics metrics(painter_.font());
-    painter_.drawText(QPoint(x, y + metrics.ascent()),
-                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    texts_.Draw(painter_, x, y,
+                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     painter_.setPen(pen);
 }
 

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QPoint>
+#include <QStaticText>
+#include <QString>
 
 #include "display/chart_interface.h"
 
@@ -13,9 +17,31 @@ namespace scopra {
 QColor ToQColor(ChartColor color);
 ChartColor FromQColor(const QColor& color);
 
+// True when the painter maps logical pixels onto whole device pixels (no scaling): only
+// there a prepared text lands on exactly the pixels of drawText.
+bool DrawsWholePixels(const QPainter& painter);
+
+// Texts of the canvas laid out once per font and text: the same window numbers come back
+// with every repaint. Kept by the owner of the chart across its repaints.
+class CanvasTexts {
+  public:
+    // Draws `text` in the painter's font and pen as QPainter::drawText does with the
+    // baseline at `y` plus the font's ascent in whole pixels (laid out anew when the painter
+    // scales).
+    void Draw(QPainter& painter, int x, int y, const QString& text);
+
+  private:
+    struct FontTexts {
+        qreal shift = 0.0;  // from the top of a prepared text to where drawText puts it
+        QHash<QString, QStaticText> texts;
+    };
+    QHash<QFont, FontTexts> fonts_;
+    int count_ = 0;
+};
+
 class PainterCanvas : public ChartCanvas {
   public:
-    explicit PainterCanvas(QPainter& painter);
+    PainterCanvas(QPainter& painter, CanvasTexts& texts);
     ~PainterCanvas() override;
 
     void SetClipRect(const PixelRect& rect) override;
@@ -29,6 +55,7 @@ class PainterCanvas : public ChartCanvas {
 
   private:
     QPainter& painter_;
+    CanvasTexts& texts_;
     QPoint position_;
     ChartColor penColor_ = kChartBlack;
     ChartColor fontColor_ = kChartBlack;
