@@ -19,6 +19,7 @@
 
 #include "app/settings.h"
 #include "display/chart_widget.h"
+#include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"
 #include "display/result_icons.h"
 #include "display/result_image.h"
@@ -292,6 +293,75 @@ TEST_F(BrowserFormTest, ZoomToolKeepsAManualZoomExceptInModeZero) {
     Find<QToolButton>("ButtonMeasureTool")->click();
     Select(1);
     EXPECT_NE(Bottom(), (AxisRange{10, 20}));
+}
+
+// Stepping on keeps what the next protocol shares with the last one; nothing of the last
+// one may stay behind.
+TEST_F(BrowserFormTest, SteppingThroughProtocolsShowsEachOnesOwnValues) {
+    const std::string plugin = "Plugins=1\n";
+    const QString a = Write("a.txt", Protocol("Time=1\nResult=0\nErrorcode=2052\n" + plugin, 10,
+                                              "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\n"
+                                              "Result1=1 0\n[PLUGIN1]\nResult=0 Integral\n"
+                                              "Value3=1 5 _ Area\n"));
+    const QString b = Write("b.txt", Protocol("Time=2\nResult=1\n" + plugin, 10,
+                                              "[PLUGIN1]\nResult=0 Integral\n"
+                                              "Value3=1 7 _ Area\n"));
+    const QString c = Write("c.txt", Protocol("Time=3\nResult=1\n", 10));
+    Open({a, b, c});
+    auto* pages = Find<QTabWidget>("PageControl1");
+    auto* total = Find<QLineEdit>("EditTotalResult");
+    auto* errorCode = Find<QLineEdit>("EditErrorCode");
+    auto* pluginValue = Find<QLineEdit>("EditRes1");
+    const auto windowIcon = [&] {
+        return Find<MultiRowTabBar>("TabControlWindow")->findChildren<QToolButton*>()[0]->icon();
+    };
+    EXPECT_EQ(total->text(), "IO");
+    EXPECT_EQ(pluginValue->text(), "5");
+    EXPECT_FALSE(windowIcon().isNull());
+    EXPECT_FALSE(errorCode->toolTip().isEmpty());
+    pluginValue->selectAll();
+
+    form->DisplayProtocol(1, false, true);
+    EXPECT_EQ(total->text(), "NIO");
+    EXPECT_EQ(pluginValue->text(), "7") << "same plug-in tab, its own value";
+    EXPECT_TRUE(windowIcon().isNull()) << "no window results";
+    EXPECT_TRUE(errorCode->toolTip().isEmpty());
+    EXPECT_TRUE(pages->isTabVisible(2));
+
+    form->DisplayProtocol(2, false, true);
+    EXPECT_FALSE(pages->isTabVisible(2)) << "no plug-ins";
+
+    form->DisplayProtocol(0, false, true);
+    EXPECT_TRUE(pages->isTabVisible(2));
+    EXPECT_EQ(total->text(), "IO");
+    EXPECT_EQ(pluginValue->text(), "5");
+    EXPECT_FALSE(windowIcon().isNull());
+    EXPECT_FALSE(errorCode->toolTip().isEmpty());
+}
+
+TEST(LineEditText, LeavesAFieldAsSetTextWould) {
+    test::EnsureApp();
+    QLineEdit edit;
+    edit.setReadOnly(true);
+    SetLineText(&edit, QStringLiteral("12.5 mm"));
+    EXPECT_EQ(edit.text(), "12.5 mm");
+    EXPECT_EQ(edit.cursorPosition(), 7);
+    // The same text again: the selection goes and the cursor is put back, as setText does.
+    edit.setSelection(0, 4);
+    edit.setCursorPosition(2);
+    edit.setSelection(1, 3);
+    SetLineText(&edit, QStringLiteral("12.5 mm"));
+    EXPECT_FALSE(edit.hasSelectedText());
+    EXPECT_EQ(edit.cursorPosition(), 7);
+    SetLineText(&edit, QStringLiteral("12.5 mm"), 0);
+    EXPECT_EQ(edit.cursorPosition(), 0);
+    // An editable field loses its changes and undo history as with setText.
+    edit.setReadOnly(false);
+    edit.insert(QStringLiteral("x"));
+    edit.setText(QStringLiteral("12.5 mm"));
+    edit.setModified(true);
+    SetLineText(&edit, QStringLiteral("12.5 mm"));
+    EXPECT_FALSE(edit.isModified());
 }
 
 TEST_F(BrowserFormTest, WindowTabsSelectTheActiveWindowAndFillTheRows) {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "display/axis_ticks.h"
 #include "display/chart_data.h"
 #include "display/curve_reduction.h"
+#include "display/painter_canvas.h"
 #include "qt_app.h"
 
 namespace scopra {
@@ -170,12 +172,97 @@ TEST_F(ChartSurfaceTest, ReducedDrawingLooksLikeDrawingAllPoints) {
     }
 }
 
+// The chart keeps its picture between repaints and restores only parts of it; after any
+// sequence of changes it must look like a chart that was drawn once.
+TEST_F(ChartSurfaceTest, RepaintsAfterChangesLookLikeAFreshChart) {
+    const auto curve = [](ChartSurface& s, double phase) {
+        s.ClearCurve(0);
+        std::vector<ValuePoint> points;
+        for (int i = 0; i < 3000; ++i) {
+            points.push_back({i * 0.04, std::sin(i * 0.01 + phase) + 0.2 * std::sin(i * 0.9)});
+        }
+        s.AddCurvePoints(0, points);
+    };
+    const auto setUp = [](ChartSurface& s) {
+        s.SetSize(QSize(400, 260));
+        s.SetBottomAxisTitle("mm");
+        s.SetLeftAxisTitle("kN");
+        s.SetCurveColor(s.AddCurve(CurveKind::Line, true), kChartRed);
+    };
+    const auto paint = [](ChartSurface& s, qreal ratio) {
+        QImage image((QSizeF(s.Size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        s.Paint(painter, ratio);
+        return image;
+    };
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        ChartSurface stepped;
+        setUp(stepped);
+        stepped.SetBottomAxis(0, 100);
+        stepped.SetLeftAxis(-2, 2);
+        curve(stepped, 0);
+        paint(stepped, ratio);
+        stepped.SetBottomAxis(-10, 130);  // new axes
+        curve(stepped, 1);
+        paint(stepped, ratio);
+        curve(stepped, 2);  // the same axes: only the plot is drawn again
+        paint(stepped, ratio);
+        stepped.SetLeftAxis(-1.5, 1.5);
+        curve(stepped, 3);
+        paint(stepped, ratio);
+        curve(stepped, 4);
+        paint(stepped, ratio);
+        curve(stepped, 5);
+        const QImage last = paint(stepped, ratio);
+
+        ChartSurface fresh;
+        setUp(fresh);
+        fresh.SetBottomAxis(-10, 130);
+        fresh.SetLeftAxis(-1.5, 1.5);
+        curve(fresh, 5);
+        EXPECT_TRUE(last == paint(fresh, ratio)) << ratio;
+    }
+}
+
+// Texts over the chart are laid out once and drawn on exactly the pixels of drawText.
+TEST(PainterCanvasTexts, LandWhereDrawTextPutsThem) {
+    test::EnsureApp();
+    CanvasTexts texts;
+    for (const int pixels : {8, 11, 13}) {
+        for (const qreal ratio : {1.0, 1.25, 2.0}) {
+            QFont font;
+            font.setPixelSize(pixels);
+            font.setBold(true);
+            const auto draw = [&](bool prepared) {
+                QImage image(QSize(80, 40) * ratio, QImage::Format_RGB32);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setFont(font);
+                for (int pass = 0; pass < 2; ++pass) {  // the second time from the cache
+                    if (prepared) {
+                        texts.Draw(painter, 7, 5 + 15 * pass, QStringLiteral("10"));
+                    } else {
+                        painter.drawText(QPoint(7, 5 + 15 * pass + QFontMetrics(font).ascent()),
+                                         "10");
+                    }
+                }
+                return image;
+            };
+            EXPECT_TRUE(draw(true) == draw(false)) << pixels << " " << ratio;
+        }
+    }
+}
+
 TEST_F(ChartSurfaceTest, NonFinitePointsAndLimitsAreKeptOut) {
     const int c = surface.AddCurve(CurveKind::Line, true);
     surface.AddCurvePoint(c, NAN, 1);
     surface.AddCurvePoint(c, 1, INFINITY);
     surface.AddCurvePoint(c, 2, 3);
     EXPECT_EQ(surface.CurvePointCount(c), 1);
+    EXPECT_EQ(surface.CurveLimits(c).xMin, 2);
+    EXPECT_EQ(surface.CurveLimits(c).yMax, 3);
     surface.SetBottomAxis(-INFINITY, 5);
     EXPECT_EQ(surface.BottomAxis(), (AxisRange{0, 5}));
     Render(surface);  // must not crash

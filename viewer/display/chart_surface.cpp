@@ -337,12 +337,13 @@ void ChartSurface::ZoomPercent(double percent) {
 
 // ---- Layout and conversions ----
 
-ChartSurface::LabelText ChartSurface::PreparedText(const QString& text) const {
+ChartSurface::LabelText ChartSurface::PreparedText(const QString& text,
+                                                   const QTransform& turn) const {
     LabelText label;
     label.width = QFontMetrics(font_).horizontalAdvance(text);
     label.text.setText(text);
     label.text.setTextFormat(Qt::PlainText);
-    label.text.prepare(QTransform(), font_);
+    label.text.prepare(turn, font_);
     return label;
 }
 
@@ -363,10 +364,11 @@ const ChartSurface::TextMeasures& ChartSurface::Measures() const {
         TextMeasures m;
         m.lineHeight = metrics.height();
         m.ascent = metrics.ascent();
-        m.staticShift = m.ascent - QFontMetricsF(font_).ascent();
+        m.exactAscent = QFontMetricsF(font_).ascent();
+        m.staticShift = m.ascent - m.exactAscent;
         m.labelRoom = std::max(metrics.horizontalAdvance(QStringLiteral("-0000.000")), 1);
         m.bottomTitle = PreparedText(bottomTitle_);
-        m.leftTitle = PreparedText(leftTitle_);
+        m.leftTitle = PreparedText(leftTitle_, QTransform().rotate(-90));
         measures_ = std::move(m);
     }
     return *measures_;
@@ -539,12 +541,16 @@ void ChartSurface::PaintAxes(QPainter& painter, const Layout& layout) const {
         }
     }
     if (!leftTitle_.isEmpty()) {
-        // Turned text is laid out anew on each drawing, prepared or not.
-        const int w = measures.leftTitle.width;
+        const LabelText& title = measures.leftTitle;
         painter.save();
-        painter.translate(kGap + measures.ascent, plot.center().y() + w / 2);
+        painter.translate(kGap + measures.ascent, plot.center().y() + title.width / 2);
         painter.rotate(-90);
-        painter.drawText(0, 0, leftTitle_);
+        if (DrawsWholePixels(painter)) {
+            // Prepared turned, with its baseline where drawText puts it.
+            painter.drawStaticText(QPointF(0, -measures.exactAscent), title.text);
+        } else {
+            painter.drawText(0, 0, leftTitle_);
+        }
         painter.restore();
     }
 }

@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QStaticText>
 #include <QString>
+#include <QTransform>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,7 +157,8 @@ class ChartSurface : public QObject, public Chart {
         int width = 0;
         QStaticText text;
     };
-    LabelText PreparedText(const QString& text) const;
+    // Laid out for drawing with the painter turned by `turn` (besides whole-pixel moves).
+    LabelText PreparedText(const QString& text, const QTransform& turn = {}) const;
     const LabelText& Label(const QString& text) const;
     mutable QHash<QString, LabelText> labelCache_;
 
@@ -164,10 +166,11 @@ class ChartSurface : public QObject, public Chart {
     struct TextMeasures {
         int lineHeight = 0;
         int ascent = 0;
+        qreal exactAscent = 0.0;
         qreal staticShift = 0.0;  // from the top of a prepared text to where drawText puts it
         int labelRoom = 0;        // the room of an X label
         LabelText bottomTitle;
-        LabelText leftTitle;
+        LabelText leftTitle;  // prepared turned by -90 degrees
     };
     const TextMeasures& Measures() const;
     void InvalidateMeasures();
