@@ -90,8 +90,11 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     BuildUi();
-    setMinimumSize(622, 550);
-    resize(622, 550);
+    // The classic client size, or more when the desktop's font needs it: a window smaller
+    // than its layout's minimum would squeeze the tool controls until they are cut off.
+    layout()->activate();
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(622, 550)));
+    resize(minimumSize());
     const int page = RestoreWindowPlacement(this, kPositionKey, PlacementParts::Full);
     pages_->SetCurrentPage(page);
 
