@@ -1,6 +1,7 @@
 // Showing one 8000-point protocol in the viewer (DisplayProtocol with every page rebuilt and
 // the chart repainted), side by side with LoadProtocol alone on the same file. The viewer
-// steps between two protocols of different zoom, so the axes are drawn anew each time.
+// steps between two protocols of different zoom, so the axes are drawn anew each time; a
+// second figure steps between two protocols of one zoom.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,10 +29,9 @@ struct Viewer {
     scopra::TBrowserForm form;
     scopra::ChartWidget* chart = nullptr;
     QImage image;
-    Viewer() {
+    explicit Viewer(const std::string& second = scopra::bench::BenchProtocolPathOtherZoom()) {
         form.FillProtocolList(
-            {QString::fromStdString(BenchProtocolPath()),
-             QString::fromStdString(scopra::bench::BenchProtocolPathOtherZoom())});
+            {QString::fromStdString(BenchProtocolPath()), QString::fromStdString(second)});
         form.resize(1000, 760);  // high enough for the points grid
         form.show();
         chart = form.findChild<scopra::ChartWidget*>(QStringLiteral("BrowserChart"));
@@ -43,6 +43,22 @@ struct Viewer {
 // DisplayProtocol and the chart's paint.
 void BM_DisplayProtocol(benchmark::State& state) {
     Viewer viewer;
+    int row = 0;
+    for (auto _ : state) {
+        row = 1 - row;
+        viewer.form.DisplayProtocol(row, false, true);
+        QPainter painter(&viewer.image);
+        viewer.chart->Surface().Paint(painter);
+    }
+    if (viewer.chart->Surface().CurvePointCount(0) != scopra::bench::kBenchPoints) {
+        state.SkipWithError("the curve did not arrive in the chart");
+    }
+}
+
+// The same between two protocols of one zoom (stepping through a batch): the axes stay,
+// the curve and the verdict change.
+void BM_DisplayProtocolSameZoom(benchmark::State& state) {
+    Viewer viewer(scopra::bench::BenchProtocolPathSameZoom());
     int row = 0;
     for (auto _ : state) {
         row = 1 - row;
@@ -68,6 +84,7 @@ void BM_DisplayProtocolWholeWindow(benchmark::State& state) {
 
 BENCHMARK(BM_LoadProtocol)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayProtocol)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayProtocolSameZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayProtocolWholeWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,9 +37,10 @@ fs::path Folder() {
     return fs::temp_directory_path() / ("scopra-bench-display-" + std::to_string(::getpid()));
 }
 
-std::string ProtocolText(const char* zoom) {
+std::string ProtocolText(const char* zoom, const char* result) {
     std::string text =
-        "[BASIC]\r\nResult=0\r\nErrorcode=0\r\nTime=1388534400\r\nComponent=Welle\r\n"
+        "[BASIC]\r\nResult=" + std::string(result) +
+        "\r\nErrorcode=0\r\nTime=1388534400\r\nComponent=Welle\r\n"
         "Batch=42\r\nIndex=000123\r\nProgram=3\r\nDevice=4711\r\nCaption=Station 1\r\n"
         "Zoom=" +
         std::string(zoom) +
@@ -55,10 +56,10 @@ std::string ProtocolText(const char* zoom) {
     return text;
 }
 
-std::string WriteProtocol(const char* name, const char* zoom) {
+std::string WriteProtocol(const char* name, const char* zoom, const char* result = "0") {
     fs::create_directories(Folder());
     const fs::path file = Folder() / name;
-    std::ofstream(file, std::ios::binary) << ProtocolText(zoom);
+    std::ofstream(file, std::ios::binary) << ProtocolText(zoom, result);
     return file.string();
 }
 
@@ -71,6 +72,11 @@ const std::string& BenchProtocolPath() {
 
 const std::string& BenchProtocolPathOtherZoom() {
     static const std::string path = WriteProtocol("other-zoom.txt", "0 400 -2000 18000");
+    return path;
+}
+
+const std::string& BenchProtocolPathSameZoom() {
+    static const std::string path = WriteProtocol("same-zoom.txt", "0 350 -1000 16000", "1");
     return path;
 }
 

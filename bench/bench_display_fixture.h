@@ -12,6 +12,8 @@ constexpr int kBenchPoints = 8000;
 const std::string& BenchProtocolPath();
 // The same curve with another zoom range (so that the axes change between the two).
 const std::string& BenchProtocolPathOtherZoom();
+// The same curve and zoom with another verdict (stepping through one batch).
+const std::string& BenchProtocolPathSameZoom();
 // Removes the folder of the file.
 void RemoveBenchProtocol();
 

@@ -175,19 +175,25 @@ TEST_F(ChartSurfaceTest, ReducedDrawingLooksLikeDrawingAllPoints) {
 // The chart keeps its picture between repaints and restores only parts of it; after any
 // sequence of changes it must look like a chart that was drawn once.
 TEST_F(ChartSurfaceTest, RepaintsAfterChangesLookLikeAFreshChart) {
+    // A line and a few markers that move and shrink from one step to the next.
     const auto curve = [](ChartSurface& s, double phase) {
         s.ClearCurve(0);
+        s.ClearCurve(1);
         std::vector<ValuePoint> points;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 3000 - 400 * phase; ++i) {
             points.push_back({i * 0.04, std::sin(i * 0.01 + phase) + 0.2 * std::sin(i * 0.9)});
         }
         s.AddCurvePoints(0, points);
+        for (int i = 0; i < 10; ++i) {
+            s.AddCurvePoint(1, 100 - 20 * phase + i, 1.5 - 0.3 * phase);
+        }
     };
     const auto setUp = [](ChartSurface& s) {
         s.SetSize(QSize(400, 260));
         s.SetBottomAxisTitle("mm");
         s.SetLeftAxisTitle("kN");
         s.SetCurveColor(s.AddCurve(CurveKind::Line, true), kChartRed);
+        s.SetCurveColor(s.AddCurve(CurveKind::Markers, true), kChartBlue);
     };
     const auto paint = [](ChartSurface& s, qreal ratio) {
         QImage image((QSizeF(s.Size()) * ratio).toSize(), QImage::Format_RGB32);

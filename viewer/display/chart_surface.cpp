@@ -571,6 +571,10 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
     // distance from the plot a curve is drawn with fractional positions so that nothing
     // overflows.
     constexpr double kIntegerRange = 1 << 20;
+    // Room around the points of a curve that its drawing may take: a marker's arms and the
+    // pixel a line may put beside its end.
+    constexpr int kPointRoom = 3;
+    drawn_ = QRect();
 
     for (const Curve& curve : curves_) {
         if (curve.points.empty()) {
@@ -610,6 +614,17 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
         }
         if (integral) {
             std::span<const QPoint> draw(pixels_.data(), kept);
+            if (kept > 0) {
+                int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+                for (const QPoint& p : draw) {
+                    left = std::min(left, p.x());
+                    right = std::max(right, p.x());
+                    top = std::min(top, p.y());
+                    bottom = std::max(bottom, p.y());
+                }
+                drawn_ |= QRect(QPoint(left, top), QPoint(right, bottom))
+                              .adjusted(-kPointRoom, -kPointRoom, kPointRoom, kPointRoom);
+            }
             if (!curve.allPoints && kept > columns && curve.kind == CurveKind::Line) {
                 ReduceLinePerColumn(pixels_.data(), kept, reducedPixels_);
                 draw = reducedPixels_;
@@ -622,6 +637,7 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
             scratch_[i] = QPointF(ox + (curve.points[i].x() - shownBottom_.min) * sx,
                                   oy - (curve.points[i].y() - shownLeft_.min) * sy);
         }
+        drawn_ = plot.adjusted(0, 0, 1, 1);  // far beyond the plot: all of it
         std::span<const QPointF> draw = scratch_;
         if (!curve.allPoints && scratch_.size() > columns) {
             if (curve.kind == CurveKind::Line) {
@@ -633,6 +649,7 @@ void ChartSurface::PaintCurves(QPainter& painter, const Layout& layout) const {
         }
         DrawCurvePoints(painter, curve.kind, draw);
     }
+    drawn_ &= plot.adjusted(0, 0, 1, 1);
     painter.restore();
 }
 
@@ -689,18 +706,16 @@ void ChartSurface::Paint(QPainter& painter, qreal devicePixelRatio) {
     }
     if (!cacheValid_) {
         const Layout& layout = CurrentLayout();
-        // Curves are drawn inside the plot only (PaintCurves clips to it).
-        const QRect curveArea = layout.plot.adjusted(0, 0, 1, 1);
         if (cacheAxesValid_) {
             // The axes stay (stepping through protocols of one zoom, bundling): they get an
-            // image of their own, and only the plot, where the old curves are, is restored.
+            // image of their own, and only where the old curves were is restored.
             if (!axesValid_) {
                 QPainter axes(&axes_);
                 axes.fillRect(QRect(QPoint(0, 0), size_), background_);
                 PaintAxes(axes, layout);
                 axesValid_ = true;
             }
-            CopyPixels(axes_, cache_, curveArea);
+            CopyPixels(axes_, cache_, drawn_);
         }
         QPainter content(&cache_);
         if (!cacheAxesValid_) {

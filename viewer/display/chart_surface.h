@@ -184,6 +184,7 @@ class ChartSurface : public QObject, public Chart {
     bool cacheValid_ = false;      // cache_ shows the curves and the axes as they are
     bool cacheAxesValid_ = false;  // cache_ shows the axes as they are (outside the plot)
     bool axesValid_ = false;       // axes_ shows the axes as they are
+    mutable QRect drawn_;          // where the curves in cache_ were drawn
     int renderCount_ = 0;
     mutable std::vector<QPointF> scratch_;
     mutable std::vector<QPointF> reduced_;
