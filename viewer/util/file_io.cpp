@@ -92,7 +92,26 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
     struct stat info {};
     std::string bytes;
     if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        bytes.reserve(static_cast<size_t>(info.st_size));
+        // A regular file is read straight into the text, without a bounce buffer; what it
+        // may have grown since fstat is read below.
+        const auto expected = static_cast<size_t>(info.st_size);
+        bytes.resize(expected);
+        size_t got = 0;
+        while (got < expected) {
+            ssize_t n = ::read(file.get(), bytes.data() + got, expected - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                SetError(error, "cannot read " + path, errno);
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+        if (got < expected)
+            return bytes;
     }
     char buffer[65536];
     for (;;) {
