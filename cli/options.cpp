@@ -21,7 +21,7 @@ std::optional<std::string_view> ParsedArgs::Value(std::string_view name) const {
     return std::nullopt;
 }
 
-ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionSpec> specs) {
+ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionSpec> known) {
     ParsedArgs parsed;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -45,11 +45,11 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const Opt
             name = arg.substr(0, equals);
             inlineValue = arg.substr(equals + 1);
         }
-        auto spec = std::find_if(specs.begin(), specs.end(),
-                                 [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end())
+        auto match = std::find_if(known.begin(), known.end(),
+                                  [&](const OptionSpec& s) { return s.name == name; });
+        if (match == known.end())
             throw UsageError("unknown option " + std::string(name));
-        if (!spec->takesValue) {
+        if (!match->takesValue) {
             if (inlineValue)
                 throw UsageError("option " + std::string(name) + " takes no value");
             parsed.options_.emplace_back(name, std::string_view());
@@ -102,8 +102,8 @@ void ApplyNumberOptions(const NumberOptions& options) {
     SelectLanguage(options.language);
 }
 
-std::vector<OptionSpec> WithNumberOptions(std::span<const OptionSpec> specs) {
-    std::vector<OptionSpec> all(specs.begin(), specs.end());
+std::vector<OptionSpec> WithNumberOptions(std::span<const OptionSpec> known) {
+    std::vector<OptionSpec> all(known.begin(), known.end());
     all.insert(all.end(), std::begin(kNumberOptionSpecs), std::end(kNumberOptionSpecs));
     return all;
 }

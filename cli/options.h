@@ -39,7 +39,7 @@ class ParsedArgs {
 
 // Parses `args` against the options a command accepts ("--help" and "-h" are always
 // accepted). Throws UsageError for an unknown option or a missing value.
-ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionSpec> specs);
+ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionSpec> known);
 
 // A whole decimal number within [min, max]; throws UsageError naming the option otherwise.
 int ParseIntOption(std::string_view option, std::string_view text, int min, int max);
@@ -63,7 +63,7 @@ NumberOptions ReadNumberOptions(const ParsedArgs& args);
 // Sets the process-wide number format and the language of translated texts.
 void ApplyNumberOptions(const NumberOptions& options);
 
-// The option specs of a command joined with the number options.
-std::vector<OptionSpec> WithNumberOptions(std::span<const OptionSpec> specs);
+// The option known of a command joined with the number options.
+std::vector<OptionSpec> WithNumberOptions(std::span<const OptionSpec> known);
 
 }  // namespace scopra::cli
