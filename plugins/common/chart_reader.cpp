@@ -65,20 +65,6 @@ int32_t Hex16(std::string_view raw) {
     return static_cast<int16_t>(static_cast<uint16_t>(ParseHex(raw) & 0xFFFF));
 }
 
-constexpr std::array<int8_t, 256> MakeHexDigitTable() {
-    std::array<int8_t, 256> table{};
-    table.fill(-1);
-    for (int c = '0'; c <= '9'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
-    return table;
-}
-
-constexpr std::array<int8_t, 256> kHexDigits = MakeHexDigitTable();
-
 // The tokens of a hexadecimal row (PluginTokenCursor) read as Hex16 while they are scanned, so
 // that each character of a curve is looked at once. A token that starts with "$" is handed to
 // Hex16 as it stands; any other one is its leading hexadecimal digits, as ParseHex reads it.
@@ -96,7 +82,7 @@ class HexRowScanner {
             pattern = static_cast<uint32_t>(Hex16(std::string_view(start, p_ - start)));
         } else {
             for (; p_ != end_; ++p_) {
-                const int8_t digit = kHexDigits[static_cast<unsigned char>(*p_)];
+                const int digit = HexDigitValue(*p_);
                 if (digit < 0)
                     break;
                 // Only the low 16 bits count, so the pattern may overflow.

@@ -39,29 +39,11 @@ inline int32_t SignExtended(uint32_t bits, int bit) {
     return static_cast<int32_t>(bits);
 }
 
-constexpr std::array<int8_t, 256> MakeHexTable() {
-    std::array<int8_t, 256> table{};
-    table.fill(-1);
-    for (int c = '0'; c <= '9'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
-    return table;
-}
-
-constexpr std::array<int8_t, 256> kHex = MakeHexTable();
-
-inline int HexValue(char c) {
-    return kHex[static_cast<unsigned char>(c)];
-}
-
 // The number of hexadecimal digits ParseHex reads from a token (after an optional "$").
 size_t HexDigitCount(std::string_view token) {
     size_t pos = !token.empty() && token.front() == '$' ? 1 : 0;
     size_t begin = pos;
-    while (pos < token.size() && HexValue(token[pos]) >= 0)
+    while (pos < token.size() && HexDigitValue(token[pos]) >= 0)
         ++pos;
     return pos - begin;
 }
@@ -87,7 +69,7 @@ std::optional<size_t> DecodePlainHexRow(std::string_view row, RawRow& out) {
         const char* start = p;
         value = 0;
         for (; p < end; ++p) {
-            int digit = HexValue(*p);
+            int digit = HexDigitValue(*p);
             if (digit < 0)
                 break;
             value = (value << 4) | static_cast<uint32_t>(digit);

@@ -9,26 +9,6 @@
 namespace scopra {
 namespace {
 
-// A table instead of range tests: curve rows hold thousands of hexadecimal tokens whose digits
-// switch between letters and figures at random, which range tests mispredict.
-constexpr std::array<int8_t, 256> MakeHexDigitTable() {
-    std::array<int8_t, 256> table{};
-    table.fill(-1);
-    for (int c = '0'; c <= '9'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
-    return table;
-}
-
-constexpr std::array<int8_t, 256> kHexDigits = MakeHexDigitTable();
-
-int HexDigitValue(char c) {
-    return kHexDigits[static_cast<unsigned char>(c)];
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }

@@ -3,12 +3,36 @@
 // protocols from the field must always be readable.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace scopra {
+
+namespace detail {
+constexpr std::array<int8_t, 256> MakeHexDigitTable() {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+    return table;
+}
+
+// A table instead of range tests: curve rows hold thousands of hexadecimal tokens whose digits
+// switch between letters and figures at random, which range tests mispredict.
+inline constexpr std::array<int8_t, 256> kHexDigits = MakeHexDigitTable();
+}  // namespace detail
+
+// The value of a hexadecimal digit, or -1 for any other character.
+inline int HexDigitValue(char c) {
+    return detail::kHexDigits[static_cast<unsigned char>(c)];
+}
 
 std::string IntText(int64_t n);
 
