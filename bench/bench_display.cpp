@@ -40,9 +40,8 @@ struct Viewer {
     }
 };
 
-// DisplayProtocol and the chart's paint.
-void BM_DisplayProtocol(benchmark::State& state) {
-    Viewer viewer;
+// Steps between the viewer's two rows, each time DisplayProtocol and the chart's paint.
+void DisplayAndPaint(benchmark::State& state, Viewer& viewer) {
     int row = 0;
     for (auto _ : state) {
         row = 1 - row;
@@ -55,20 +54,17 @@ void BM_DisplayProtocol(benchmark::State& state) {
     }
 }
 
+// DisplayProtocol and the chart's paint.
+void BM_DisplayProtocol(benchmark::State& state) {
+    Viewer viewer;
+    DisplayAndPaint(state, viewer);
+}
+
 // The same between two protocols of one zoom (stepping through a batch): the axes stay,
 // the curve and the verdict change.
 void BM_DisplayProtocolSameZoom(benchmark::State& state) {
     Viewer viewer(scopra::bench::BenchProtocolPathSameZoom());
-    int row = 0;
-    for (auto _ : state) {
-        row = 1 - row;
-        viewer.form.DisplayProtocol(row, false, true);
-        QPainter painter(&viewer.image);
-        viewer.chart->Surface().Paint(painter);
-    }
-    if (viewer.chart->Surface().CurvePointCount(0) != scopra::bench::kBenchPoints) {
-        state.SkipWithError("the curve did not arrive in the chart");
-    }
+    DisplayAndPaint(state, viewer);
 }
 
 // The same with the whole window painted (every field, the grid and the status bar).

@@ -12,7 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include "util/dates.h"
+
 namespace scopra::testing {
+
+// The packed protocol time of a day and hour.
+inline int32_t At(int year, int month, int day, int hour) {
+    DateRecord record;
+    record.year = static_cast<int16_t>(year);
+    record.month = static_cast<int16_t>(month);
+    record.day = static_cast<int16_t>(day);
+    record.hour = static_cast<int16_t>(hour);
+    return DateRecordToSeconds(record);
+}
 
 class ArchiveFixture : public ::testing::Test {
   protected:

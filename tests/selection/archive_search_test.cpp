@@ -16,14 +16,7 @@
 namespace scopra {
 namespace {
 
-int32_t At(int year, int month, int day, int hour) {
-    DateRecord record;
-    record.year = static_cast<int16_t>(year);
-    record.month = static_cast<int16_t>(month);
-    record.day = static_cast<int16_t>(day);
-    record.hour = static_cast<int16_t>(hour);
-    return DateRecordToSeconds(record);
-}
+using testing::At;
 
 class ArchiveSearchTest : public testing::ArchiveFixture {
   protected:

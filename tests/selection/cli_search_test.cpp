@@ -10,17 +10,10 @@
 namespace scopra {
 namespace {
 
+using testing::At;
+
 using test::CliResult;
 using test::RunCli;
-
-int32_t At(int year, int month, int day, int hour) {
-    DateRecord record;
-    record.year = static_cast<int16_t>(year);
-    record.month = static_cast<int16_t>(month);
-    record.day = static_cast<int16_t>(day);
-    record.hour = static_cast<int16_t>(hour);
-    return DateRecordToSeconds(record);
-}
 
 class CliSearchTest : public testing::ArchiveFixture {
   protected:

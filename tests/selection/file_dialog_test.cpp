@@ -19,6 +19,7 @@
 
 #include "app/settings.h"
 #include "app/window_positions.h"
+#include "archive_fixture.h"
 #include "qt_test_environment.h"
 #include "selection/abort_form.h"
 #include "selection/browse_layout.h"
@@ -34,14 +35,7 @@
 namespace scopra {
 namespace {
 
-int32_t At(int year, int month, int day, int hour) {
-    DateRecord record;
-    record.year = static_cast<int16_t>(year);
-    record.month = static_cast<int16_t>(month);
-    record.day = static_cast<int16_t>(day);
-    record.hour = static_cast<int16_t>(hour);
-    return DateRecordToSeconds(record);
-}
+using testing::At;
 
 void WriteProtocol(const QString& path, int32_t time, int32_t result) {
     QDir().mkpath(QFileInfo(path).path());
