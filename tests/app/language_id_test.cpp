@@ -1,8 +1,8 @@
-#include "app/language_id.h"
+#include "frame/language_id.h"
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "frame/settings.h"
 
 namespace scopra {
 namespace {

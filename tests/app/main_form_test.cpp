@@ -7,10 +7,10 @@
 #include <QFileDialog>
 #include <QPushButton>
 
-#include "app/settings.h"
+#include "frame/settings.h"
 #include "app/setup_form.h"
-#include "app/ui_language.h"
-#include "app/window_positions.h"
+#include "frame/ui_language.h"
+#include "frame/window_positions.h"
 #include "app/window_set.h"
 #include "protocol/dictionary.h"
 #include "qt_test_environment.h"

@@ -16,7 +16,7 @@
 #include <QTextBrowser>
 
 #include "app/color_square.h"
-#include "app/settings.h"
+#include "frame/settings.h"
 #include "qt_test_environment.h"
 #include "util/number_format.h"
 #include "util/paths.h"

@@ -1,4 +1,4 @@
-#include "app/user_info.h"
+#include "frame/user_info.h"
 
 #include <gtest/gtest.h>
 

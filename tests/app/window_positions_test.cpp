@@ -1,4 +1,4 @@
-#include "app/window_positions.h"
+#include "frame/window_positions.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/main_form.h"
-#include "app/settings.h"
+#include "frame/settings.h"
 #include "qt_test_environment.h"
 
 namespace scopra {

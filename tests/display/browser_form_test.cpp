@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/settings.h"
+#include "frame/settings.h"
 #include "display/chart_widget.h"
 #include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"

@@ -17,8 +17,8 @@
 #include <QTreeView>
 #include <memory>
 
-#include "app/settings.h"
-#include "app/window_positions.h"
+#include "frame/settings.h"
+#include "frame/window_positions.h"
 #include "archive_fixture.h"
 #include "qt_test_environment.h"
 #include "selection/abort_form.h"

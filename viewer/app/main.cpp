@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "app/main_form.h"
-#include "app/quit_on_signal.h"
-#include "app/settings.h"
-#include "app/single_instance.h"
-#include "app/window_positions.h"
+#include "frame/quit_on_signal.h"
+#include "frame/settings.h"
+#include "frame/single_instance.h"
+#include "frame/window_positions.h"
 #include "app/window_set.h"
 #include "util/paths.h"
 #include "util/version_info.h"

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/help.h"
-#include "app/settings.h"
+#include "frame/help.h"
+#include "frame/settings.h"
 #include "app/setup_form.h"
-#include "app/ui_language.h"
-#include "app/window_positions.h"
+#include "frame/ui_language.h"
+#include "frame/window_positions.h"
 #include "app/window_set.h"
 #include "protocol/dictionary.h"
 #include "util/paths.h"

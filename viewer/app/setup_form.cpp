@@ -22,9 +22,9 @@
 #include <algorithm>
 
 #include "app/color_square.h"
-#include "app/help.h"
-#include "app/system_services.h"
-#include "app/ui_language.h"
+#include "frame/help.h"
+#include "frame/system_services.h"
+#include "frame/ui_language.h"
 #include "app/win_color.h"
 #include "app/window_set.h"
 #include "protocol/protocol_ini.h"

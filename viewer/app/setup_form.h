@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <memory>
 
-#include "app/settings.h"
+#include "frame/settings.h"
 
 class QCheckBox;
 class QComboBox;

@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "app/settings.h"
+#include "frame/settings.h"
 
 namespace scopra {
 

@@ -26,6 +26,10 @@ void WindowSet::CreateAll() {
     // paths to the viewer, which runs modally above it.
     TFileDialogForm* fileDialog = Find<TFileDialogForm>();
     fileDialog->SetAbortForm(Find<TAbortForm>());
+    fileDialog->SetFolderChooser([select = Find<TFolderSelectForm>(), fileDialog](
+                                     const QString& prompt, QString* folder) {
+        return select->SelectFolder(prompt, folder, fileDialog->DataDirectory());
+    });
     fileDialog->SetShowProtocols([browser = Find<TBrowserForm>()](const QStringList& paths) {
         browser->ShowProtocols(paths);
     });

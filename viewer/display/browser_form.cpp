@@ -24,11 +24,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/help.h"
-#include "app/settings.h"
-#include "app/system_services.h"
-#include "app/ui_language.h"
-#include "app/window_positions.h"
+#include "frame/help.h"
+#include "frame/settings.h"
+#include "frame/system_services.h"
+#include "frame/ui_language.h"
+#include "frame/window_positions.h"
 #include "display/chart_colors.h"
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"

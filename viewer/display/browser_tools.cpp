@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <cmath>
 
-#include "app/settings.h"
+#include "frame/settings.h"
 #include "display/browser_form.h"
 #include "display/line_edit_text.h"
 #include "display/points_grid_model.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui_language.h"
+#include "frame/ui_language.h"
 #include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"
 #include "display/result_icons.h"

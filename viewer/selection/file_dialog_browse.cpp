@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/help.h"
-#include "app/settings.h"
+#include "frame/help.h"
+#include "frame/settings.h"
 #include "selection/browse_list_model.h"
 #include "selection/browse_listing.h"
 #include "selection/file_dialog_form.h"

@@ -20,11 +20,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/settings.h"
-#include "app/system_services.h"
-#include "app/ui_language.h"
-#include "app/window_positions.h"
-#include "app/window_set.h"
+#include "frame/settings.h"
+#include "frame/system_services.h"
+#include "frame/ui_language.h"
+#include "frame/window_positions.h"
 #include "selection/abort_form.h"
 #include "selection/browse_layout.h"
 #include "selection/browse_list_model.h"

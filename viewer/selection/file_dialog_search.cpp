@@ -11,9 +11,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "app/help.h"
-#include "app/ui_language.h"
-#include "app/window_set.h"
+#include "frame/help.h"
+#include "frame/ui_language.h"
 #include "selection/abort_form.h"
 #include "selection/archive_search.h"
 #include "selection/candidates.h"
@@ -171,8 +170,6 @@ void TFileDialogForm::AButtonBaseClick() {
     bool confirmed = false;
     if (chooseFolder_) {
         confirmed = chooseFolder_(prompt, &folder);
-    } else if (auto* select = FindWindow<TFolderSelectForm>()) {
-        confirmed = select->SelectFolder(prompt, &folder, dataDirectory_);
     }
     if (confirmed && !folder.isEmpty()) {
         foundCount_ = 0;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/ui_language.h"
+#include "frame/ui_language.h"
 #include "selection/folder_tree.h"
 
 namespace scopra {

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "app/ui_language.h"
+#include "frame/ui_language.h"
 #include "selection/folder_tree_listing.h"
 #include "util/translate.h"
 

@@ -1,4 +1,4 @@
-#include "app/help.h"
+#include "frame/help.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/settings.h"
-#include "app/ui_language.h"
+#include "frame/settings.h"
+#include "frame/ui_language.h"
 #include "protocol/dictionary.h"
 #include "util/numbers.h"
 

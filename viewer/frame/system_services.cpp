@@ -1,4 +1,4 @@
-#include "app/system_services.h"
+#include "frame/system_services.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/language_id.h"
+#include "frame/language_id.h"
 
 namespace scopra {
 

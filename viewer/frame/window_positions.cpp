@@ -1,11 +1,11 @@
-#include "app/window_positions.h"
+#include "frame/window_positions.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
-#include "app/settings.h"
+#include "frame/settings.h"
 
 namespace scopra {
 namespace {

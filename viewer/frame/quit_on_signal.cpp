@@ -1,4 +1,4 @@
-#include "app/quit_on_signal.h"
+#include "frame/quit_on_signal.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "frame/settings.h"
 
-#include "app/user_info.h"
+#include "frame/user_info.h"
 #include "protocol/protocol_ini.h"
 #include "util/codepage.h"
 #include "util/number_format.h"

@@ -1,4 +1,4 @@
-#include "app/ui_language.h"
+#include "frame/ui_language.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,9 @@
 // anchor <a name="NNNN"> per topic number. Every help button calls ShowHelpTopic with its
 // topic; the help window stays usable next to a modal dialog.
 //
-// Topics: 1000 the main window, 1200..1204 the preferences dialog and its pages. Windows
-// added later take their own numbers and add a section with that anchor to both pages.
+// Topics: 1000 the main window, 1200..1204 the preferences dialog and its pages. A window
+// with a topic of its own adds the file help/<language>/NNNN.html (starting with its anchor)
+// for every language; the build joins each language's topics into its page.
 #pragma once
 
 #include <QString>

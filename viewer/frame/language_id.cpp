@@ -1,4 +1,4 @@
-#include "app/language_id.h"
+#include "frame/language_id.h"
 
 #include <cstdlib>
 #include <string>
