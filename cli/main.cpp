@@ -43,7 +43,10 @@ void WriteOverview() {
     text +=
         "\n"
         "Exit codes: 0 success, 1 something the user must know (a changed checksum, an\n"
-        "unreadable file, ...), 2 usage error.\n";
+        "unreadable file, ...), 2 usage error.\n"
+        "\n"
+        "To look at protocols in the viewer, start it with them: Scopra FILE|FOLDER...\n"
+        "(installed: scopra FILE...); a running viewer receives them and comes forward.\n";
     WriteOut(text);
 }
 

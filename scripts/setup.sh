@@ -7,7 +7,8 @@ packages=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev libgl-dev
-    fonts-liberation2 poppler-utils xvfb xauth x11-apps imagemagick
+    fonts-liberation2 poppler-utils xvfb xauth x11-apps imagemagick openbox
+    qt6-translations-l10n desktop-file-utils appstream lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do

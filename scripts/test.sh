@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh default
 ctest --preset default
+scripts/check-package.sh
 
 scripts/build.sh asan
 ctest --preset asan

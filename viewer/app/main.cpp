@@ -1,18 +1,43 @@
 // Scopra: start, run and end of the viewer program.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/launch_files.h"
 #include "app/main_form.h"
+#include "app/window_set.h"
+#include "display/browser_form.h"
+#include "frame/instance_channel.h"
 #include "frame/quit_on_signal.h"
 #include "frame/settings.h"
 #include "frame/single_instance.h"
 #include "frame/window_positions.h"
-#include "app/window_set.h"
 #include "util/paths.h"
 #include "util/version_info.h"
 
 namespace {
+
+// The files given on the command line, as full paths (folders stand for their protocols).
+// Read before the program folder becomes current, so relative names mean what the user meant.
+QStringList LaunchArguments(int argc, char* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    std::error_code error;
+    const std::string cwd = std::filesystem::current_path(error).string();
+    QStringList files;
+    for (const std::string& file : scopra::LaunchFiles(arguments, cwd)) {
+        files.push_back(QFile::decodeName(QByteArray::fromStdString(file)));
+    }
+    return files;
+}
 
 std::string ProgramPath(const char* argv0) {
     std::error_code error;
@@ -26,13 +51,20 @@ int main(int argc, char* argv[]) {
     using namespace scopra;
 
     // 1. Before any window: directories (the program folder becomes current), version text.
+    const QStringList launchFiles = LaunchArguments(argc, argv);
     const std::string program = ProgramPath(argc > 0 ? argv[0] : nullptr);
     InitDirectories(program);
     MutableSettings().versionText = VersionTextOf(program);
 
-    // 2. One instance only: a second start ends here, silently and successfully.
+    // 2. One instance only: a second start ends here, successfully; files it was given go to
+    // the running program, which shows them.
     SingleInstanceLock lock;
+    const QString socketPath = InstanceSocketPath(QFile::decodeName(lock.Path().c_str()));
     if (!lock.TryAcquire()) {
+        if (!launchFiles.isEmpty()) {
+            QCoreApplication core(argc, argv);
+            SendToRunningInstance(socketPath, launchFiles);
+        }
         return 0;
     }
 
@@ -47,6 +79,17 @@ int main(int argc, char* argv[]) {
     WindowSet windows;
     windows.CreateAll();
     windows.Find<TMainForm>()->show();
+
+    // Files from later starts (and from this one's command line) open in the viewer.
+    InstanceChannel channel(socketPath);
+    TBrowserForm* viewer = windows.Find<TBrowserForm>();
+    QObject::connect(&channel, &InstanceChannel::filesReceived, viewer,
+                     &TBrowserForm::ShowProtocolsFromOutside, Qt::QueuedConnection);
+    channel.Listen();
+    if (!launchFiles.isEmpty()) {
+        QTimer::singleShot(
+            0, viewer, [viewer, launchFiles] { viewer->ShowProtocolsFromOutside(launchFiles); });
+    }
     const int exitCode = QApplication::exec();
 
     // End: current directory back, position header, then the windows (each saves its place).

@@ -23,6 +23,7 @@
 
 #include "app/color_square.h"
 #include "frame/help.h"
+#include "frame/install_paths.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
 #include "app/win_color.h"
@@ -124,7 +125,13 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent) {
     if (!dirs.programName.empty()) {
         settings.programName = dirs.programName;
     }
-    settings.settingsFile = dirs.programDir + settings.programName + ".ini";
+    // A portable program folder keeps its settings beside the program; an installed
+    // (read-only) one keeps them in the user's configuration folder.
+    const std::string settingsName = settings.programName + ".ini";
+    const std::optional<std::string> beside = PortableSettingsFile(dirs.programDir, settingsName);
+    settings.settingsFile = beside ? *beside : UserConfigFolder() + settingsName;
+    settings.defaultDataDirectory = DefaultDataDirectory(
+        dirs.programDir, beside.has_value(), beside ? std::string() : PersonalFolder().toStdString());
     settings.systemLanguageId = SystemLanguageId();
     LoadSettings();
     ApplySettings();
@@ -458,7 +465,8 @@ void TSetupForm::SetControlValues(const SettingsValues& v) {
 void TSetupForm::LoadSettings() {
     ProtocolIni ini;
     ini.LoadFile(Settings().settingsFile);  // a missing file reads as empty: all defaults
-    SetControlValues(ReadSettings(ini, LanguageIndexFor(Settings().systemLanguageId)));
+    SetControlValues(ReadSettings(ini, LanguageIndexFor(Settings().systemLanguageId),
+                                  Settings().defaultDataDirectory));
     ApplySettings();
 }
 

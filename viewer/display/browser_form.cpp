@@ -502,6 +502,16 @@ void TBrowserForm::ShowProtocols(const QStringList& paths) {
     exec();
 }
 
+void TBrowserForm::ShowProtocolsFromOutside(const QStringList& paths) {
+    if (!isVisible()) {
+        ShowProtocols(paths);
+        return;
+    }
+    FillProtocolList(paths);
+    raise();
+    activateWindow();
+}
+
 void TBrowserForm::ListViewColumnClick(int column) {
     if (column < 0 || column >= kListColumnCount) {
         return;

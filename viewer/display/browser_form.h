@@ -44,6 +44,9 @@ class TBrowserForm : public QDialog {
     // left out), sorts it by date and runs the window modally. Returns at once when no file
     // is left.
     void ShowProtocols(const QStringList& paths);
+    // Files handed over from outside (the command line, a later start): shown at once when
+    // the viewer is already open (brought forward), else as ShowProtocols shows them.
+    void ShowProtocolsFromOutside(const QStringList& paths);
     // The first half of ShowProtocols: fills, sorts and selects the first row; false when
     // the list stays empty. (ShowProtocols then runs the window.)
     bool FillProtocolList(const QStringList& paths);

@@ -114,7 +114,8 @@ SettingsValues DefaultSettings(int systemLanguage) {
     return values;
 }
 
-SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage) {
+SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage,
+                            std::string_view defaultDataDirectory) {
     SettingsValues v = DefaultSettings(systemLanguage);
     v.language =
         ReadInRange(ini, kInternational, "Language", 0, kLanguageCount - 1, systemLanguage);
@@ -126,7 +127,7 @@ SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage) {
     v.position = ReadInRange(ini, kGeneral, "Position", 0, 2, 0);
     v.modeless = ReadBool(ini, kGeneral, "Modeless", false);
     // Paths are the file system's own bytes.
-    v.dataDirectory = ini.ReadString(kData, "Directory", "./Data");
+    v.dataDirectory = ini.ReadString(kData, "Directory", defaultDataDirectory);
     v.compare = ini.ReadInteger(kData, "Compare", 0);
     v.pluginDirectory = ini.ReadString(kPlugin, "Directory", "./Plug-In");
     v.good1 =

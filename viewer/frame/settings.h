@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "protocol/dictionary.h"
 
@@ -55,7 +56,10 @@ SettingsValues DefaultSettings(int systemLanguage);
 
 // Reads the settings document; missing or malformed keys take their defaults (the language
 // default from `systemLanguage`).
-SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage);
+// `defaultDataDirectory` is what a missing DATA Directory becomes ("./Data" beside the program,
+// or the user's documents for an installed program without a sample archive).
+SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage,
+                            std::string_view defaultDataDirectory = "./Data");
 // Writes every key the preferences dialog owns, in the file's order; other keys (DATA
 // Compare, keys added by hand) stay as they are.
 void WriteSettings(ProtocolIni& ini, const SettingsValues& values);
@@ -69,7 +73,8 @@ struct AppSettings {
 
     std::string programName = "Scopra";  // base name of the program file; printed on reports
     std::string versionText = "V0.0.0.0";
-    std::string settingsFile;     // ProgramDir + ProgramName + ".ini"
+    std::string settingsFile;     // ProgramDir + ProgramName + ".ini" (installed: the user's)
+    std::string defaultDataDirectory = "./Data";  // for a file without DATA Directory
     std::string absoluteDataDir;  // DATA Directory made absolute, ending with "/"
     std::string helpFile;         // ProgramDir + "Help/HelpNN.html" for the help language
     int systemLanguageId = 0x0409;

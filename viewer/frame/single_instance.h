@@ -21,6 +21,7 @@ class SingleInstanceLock {
     // folder must not keep the program from running.
     bool TryAcquire();
     bool Held() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
 
     static std::string DefaultLockFile();
 
