@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "frame/help_placement.h"
 #include "frame/settings.h"
 #include "frame/ui_language.h"
 #include "protocol/dictionary.h"
@@ -24,30 +28,42 @@ class THelpForm : public QWidget {
     THelpForm() {
         setObjectName(QStringLiteral("THelpForm"));
         setAttribute(Qt::WA_DeleteOnClose, false);
+        notice_ = new QLabel(this);
+        notice_->setObjectName(QStringLiteral("LabelHelpNotice"));
+        notice_->setWordWrap(true);
+        notice_->setStyleSheet(
+            QStringLiteral("QLabel { background: #fff3c4; color: #000; padding: 6px 12px;"
+                           " border-bottom: 1px solid #d8c27a; }"));
+        notice_->hide();
         browser_ = new QTextBrowser(this);
         browser_->setObjectName(QStringLiteral("HelpBrowser"));
         browser_->setOpenExternalLinks(true);
         browser_->document()->setDocumentMargin(12);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(notice_);
         layout->addWidget(browser_);
         resize(560, 600);
         RetranslateUi();
     }
 
-    void ShowTopic(const QString& page, int topic) {
-        topic_ = topic;
-        if (page.isEmpty()) {
+    void ShowTopic(const HelpPage& page, int topic) {
+        notice_->setVisible(page.inEnglishInstead);
+        if (page.path.isEmpty()) {
             browser_->setHtml(
                 QStringLiteral("<p>%1</p>")
                     .arg(TranslateQ("Die Hilfe ist nicht installiert.").toHtmlEscaped()));
         } else {
-            QUrl url = QUrl::fromLocalFile(page);
+            QUrl url = QUrl::fromLocalFile(page.path);
             url.setFragment(QString::number(topic));
             browser_->setSource(url);
             browser_->scrollToAnchor(QString::number(topic));
         }
     }
+
+    // The window the help was last opened from (kept while it exists).
+    QPointer<QWidget> owner;
 
   protected:
     void changeEvent(QEvent* event) override {
@@ -58,10 +74,14 @@ class THelpForm : public QWidget {
     }
 
   private:
-    void RetranslateUi() { setWindowTitle(TranslateQ("Scopra-Hilfe")); }
+    void RetranslateUi() {
+        setWindowTitle(TranslateQ("Scopra-Hilfe"));
+        notice_->setText(TranslateQ(
+            "Diese Seite fehlt in der gewählten Sprache; sie wird auf Englisch gezeigt."));
+    }
 
+    QLabel* notice_ = nullptr;
     QTextBrowser* browser_ = nullptr;
-    int topic_ = 0;
 };
 
 QPointer<THelpForm>& HelpWindow() {
@@ -69,44 +89,118 @@ QPointer<THelpForm>& HelpWindow() {
     return window;
 }
 
+ScreenBox BoxOf(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The window manager's frame around `widget` (none before it was first shown).
+QMargins FrameMargins(const QWidget* widget) {
+    QRect frame = widget->frameGeometry();
+    QRect inner = widget->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+bool HasFrameKnown(const QMargins& margins) {
+    return !margins.isNull();
+}
+
+// Moves the help window beside `owner` unless it already stands on the owner's screen without
+// covering it (a place the user chose is kept).
+void PlaceHelpWindow(QWidget* help, const QWidget* owner, bool wasVisible) {
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    ScreenBox area = BoxOf(screen->availableGeometry());
+    if (owner == nullptr) {
+        if (!wasVisible) {
+            QRect frame = help->frameGeometry();
+            help->move(area.left + (area.width - frame.width()) / 2,
+                       area.top + (area.height - frame.height()) / 2);
+        }
+        return;
+    }
+    ScreenBox ownerBox = BoxOf(owner->frameGeometry());
+    ScreenBox current = BoxOf(help->frameGeometry());
+    if (wasVisible && Encloses(area, current) && !Overlaps(current, ownerBox)) {
+        return;
+    }
+    // Before its first showing the help window's frame is unknown: it gets the owner's.
+    QMargins margins = FrameMargins(help);
+    if (!HasFrameKnown(margins)) {
+        margins = FrameMargins(owner);
+    }
+    const int frameWidth = margins.left() + margins.right();
+    const int frameHeight = margins.top() + margins.bottom();
+    QSize wished = help->size().expandedTo(help->minimumSizeHint());
+    ScreenBox box =
+        PlaceBeside(ownerBox, area, wished.width() + frameWidth, wished.height() + frameHeight);
+    help->setGeometry(box.left + margins.left(), box.top + margins.top(), box.width - frameWidth,
+                      box.height - frameHeight);
+}
+
 }  // namespace
 
-QString HelpPageFor(const QString& helpDir, int helpLanguage) {
+HelpPage HelpPageFor(const QString& helpDir, int helpLanguage, int topic) {
     QDir dir(helpDir);
     auto pageOf = [&](int language) {
         return dir.filePath(QStringLiteral("Help") +
                             QString::fromStdString(PaddedIntText(language, 2, true)) +
                             QStringLiteral(".html"));
     };
-    QString page = pageOf(helpLanguage);
-    if (QFileInfo::exists(page)) {
-        return page;
+    const QByteArray anchor = QByteArrayLiteral("<a name=\"") + QByteArray::number(topic) + '"';
+    auto holdsTopic = [&](const QString& page) {
+        QFile file(page);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(anchor);
+    };
+    const QString own = pageOf(helpLanguage);
+    const QString english = pageOf(kEnglish);
+    const bool standsIn = helpLanguage != kEnglish;
+    if (holdsTopic(own)) {
+        return {own, false};
     }
-    page = pageOf(kEnglish);
-    return QFileInfo::exists(page) ? page : QString();
+    if (standsIn && holdsTopic(english)) {
+        return {english, true};
+    }
+    if (QFileInfo::exists(own)) {
+        return {own, false};
+    }
+    if (QFileInfo::exists(english)) {
+        return {english, standsIn};
+    }
+    return {};
 }
 
 void ShowHelpTopic(int topic) {
-    QString helpFile = QString::fromStdString(Settings().helpFile);
-    QFileInfo info(helpFile);
-    QString page = HelpPageFor(info.absolutePath(), Settings().values.help);
+    QFileInfo info(QString::fromStdString(Settings().helpFile));
+    HelpPage page = HelpPageFor(info.absolutePath(), Settings().values.help, topic);
 
-    // Next to a modal dialog, a window of its own would be blocked: the help window then
-    // belongs to that dialog (and returns to the program when the dialog has gone).
     QPointer<THelpForm>& window = HelpWindow();
-    QWidget* modal = QApplication::activeModalWidget();
     if (window.isNull()) {
         window = new THelpForm();
     }
+    // The help explains the window the user is in; when the help itself is active (a help
+    // button cannot be there, but F1 can), it stays with the window it was opened from.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == window.data() || owner == nullptr) {
+        owner = window->owner.isNull() ? modal : window->owner.data();
+    }
+    window->owner = owner;
+
+    // Next to a modal dialog, a window of its own would be blocked: the help window then
+    // belongs to that dialog (and returns to the program when the dialog has gone).
+    const bool wasVisible = window->isVisible();
     if (window->parentWidget() != modal) {
         QRect geometry = window->geometry();
-        bool wasVisible = window->isVisible();
         window->setParent(modal, Qt::Window);
         if (wasVisible) {
             window->setGeometry(geometry);
         }
     }
     window->ShowTopic(page, topic);
+    PlaceHelpWindow(window, owner, wasVisible);
     window->show();
     window->raise();
     window->activateWindow();
