@@ -10,9 +10,12 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 #include "frame/help_placement.h"
 #include "frame/settings.h"
@@ -93,16 +96,51 @@ ScreenBox BoxOf(const QRect& rect) {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-// The window manager's frame around `widget` (none before it was first shown).
+// The window manager's frame around `widget`: none before the window was first shown. Right
+// after a window appears, the frame reported may still make no sense (a 1x1 frame, negative
+// borders): the platform window's own margins are asked first, the widget's frame next, and
+// a frame that makes no sense counts as none.
 QMargins FrameMargins(const QWidget* widget) {
+    constexpr int kThickestFrame = 100;
+    auto sane = [](const QMargins& m) {
+        return std::min({m.left(), m.top(), m.right(), m.bottom()}) >= 0 &&
+               std::max({m.left(), m.top(), m.right(), m.bottom()}) <= kThickestFrame;
+    };
+    if (const QWindow* handle = widget->windowHandle(); handle != nullptr) {
+        QMargins margins = handle->frameMargins();
+        if (sane(margins) && !margins.isNull()) {
+            return margins;
+        }
+    }
     QRect frame = widget->frameGeometry();
     QRect inner = widget->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    return sane(margins) ? margins : QMargins();
 }
 
-bool HasFrameKnown(const QMargins& margins) {
-    return !margins.isNull();
+ScreenBox FrameBox(const QWidget* widget) {
+    return BoxOf(widget->geometry().marginsAdded(FrameMargins(widget)));
+}
+
+// Once the window manager has framed a window shown for the first time, its real frame may be
+// thicker than the one estimated from its owner: move it back wholly onto its screen.
+void KeepOnScreenOnceFramed(QWidget* help) {
+    constexpr int kFramingDelayMs = 300;
+    QTimer::singleShot(kFramingDelayMs, help, [help] {
+        QScreen* screen = help->screen();
+        if (screen == nullptr || !help->isVisible()) {
+            return;
+        }
+        ScreenBox area = BoxOf(screen->availableGeometry());
+        ScreenBox frame = FrameBox(help);
+        if (Encloses(area, frame) || frame.width > area.width || frame.height > area.height) {
+            return;
+        }
+        int left = std::clamp(frame.left, area.left, area.Right() - frame.width);
+        int top = std::clamp(frame.top, area.top, area.Bottom() - frame.height);
+        help->move(help->pos() + QPoint(left - frame.left, top - frame.top));
+    });
 }
 
 // Moves the help window beside `owner` unless it already stands on the owner's screen without
@@ -115,20 +153,20 @@ void PlaceHelpWindow(QWidget* help, const QWidget* owner, bool wasVisible) {
     ScreenBox area = BoxOf(screen->availableGeometry());
     if (owner == nullptr) {
         if (!wasVisible) {
-            QRect frame = help->frameGeometry();
-            help->move(area.left + (area.width - frame.width()) / 2,
-                       area.top + (area.height - frame.height()) / 2);
+            ScreenBox frame = FrameBox(help);
+            help->move(area.left + (area.width - frame.width) / 2,
+                       area.top + (area.height - frame.height) / 2);
         }
         return;
     }
-    ScreenBox ownerBox = BoxOf(owner->frameGeometry());
-    ScreenBox current = BoxOf(help->frameGeometry());
+    ScreenBox ownerBox = FrameBox(owner);
+    ScreenBox current = FrameBox(help);
     if (wasVisible && Encloses(area, current) && !Overlaps(current, ownerBox)) {
         return;
     }
     // Before its first showing the help window's frame is unknown: it gets the owner's.
     QMargins margins = FrameMargins(help);
-    if (!HasFrameKnown(margins)) {
+    if (margins.isNull()) {
         margins = FrameMargins(owner);
     }
     const int frameWidth = margins.left() + margins.right();
@@ -201,7 +239,11 @@ void ShowHelpTopic(int topic) {
     }
     window->ShowTopic(page, topic);
     PlaceHelpWindow(window, owner, wasVisible);
+    const bool firstShowing = !window->testAttribute(Qt::WA_WState_ExplicitShowHide);
     window->show();
+    if (firstShowing) {
+        KeepOnScreenOnceFramed(window);
+    }
     window->raise();
     window->activateWindow();
 }
