@@ -27,5 +27,6 @@ int RunCheck(std::span<const std::string_view> args);
 int RunSearch(std::span<const std::string_view> args);
 int RunChart(std::span<const std::string_view> args);  // needs Qt
 int RunExport(std::span<const std::string_view> args);
+int RunPrint(std::span<const std::string_view> args);  // needs Qt
 
 }  // namespace scopra::cli

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "display/chart_protocol.h"
 #include "display/chart_surface.h"
 #include "display/protocol_view.h"
+#include "offscreen_app.h"
 #include "options.h"
 #include "output.h"
 #include "protocol/load_protocol.h"
@@ -43,20 +43,6 @@ constexpr OptionSpec kChartOptions[] = {{"--png", true},
                                         {"--height", true},
                                         {"--zoom-mode", true},
                                         {"--markers", false}};
-
-// Drawing needs a GUI application for its fonts; no display is needed.
-std::unique_ptr<QGuiApplication> OffscreenApplication() {
-    if (QGuiApplication::instance() != nullptr) {
-        return nullptr;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "scopra-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 }  // namespace
 

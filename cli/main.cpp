@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
 #if SCOPRA_CLI_WITH_QT
 // Commands that draw with Qt are listed here.
     {"chart", "draw the viewer's chart of protocols into a PNG picture", RunChart},
+    {"print", "render the page, list or family report of protocols into a PDF", RunPrint},
 #endif
 };
 

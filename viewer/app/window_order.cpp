@@ -4,6 +4,8 @@
 #include "app/setup_form.h"
 #include "app/window_set.h"
 #include "display/browser_form.h"
+#include "printing/print_form.h"
+#include "printing/printer_dialog_form.h"
 #include "selection/abort_form.h"
 #include "selection/file_dialog_form.h"
 #include "selection/folder_select_form.h"
@@ -14,25 +16,32 @@ void WindowSet::CreateAll() {
     Add<TMainForm>();     // 1 "Scopra"
     Add<TSetupForm>();    // 2 "Voreinstellungen" (loads the settings)
     Add<TBrowserForm>();  // 3 "Messprotokolle"
-    // 4 TPrintForm (holds the reports)
+    Add<TPrintForm>();    // 4 holds the reports
     // 5 TExportForm "Messprotokolle exportieren"
-    // 6 TPrinterDialogForm "Messprotokolle drucken"
-    Add<TFolderSelectForm>();  // 7 "Ordner auswählen"
-    Add<TFileDialogForm>();    // 8 "Protokolle öffnen"
-    Add<TAbortForm>();         // 9 "Messprotokolle durchsuchen"
+    Add<TPrinterDialogForm>();  // 6 "Messprotokolle drucken"
+    Add<TFolderSelectForm>();   // 7 "Ordner auswählen"
+    Add<TFileDialogForm>();     // 8 "Protokolle öffnen"
+    Add<TAbortForm>();          // 9 "Messprotokolle durchsuchen"
 
     // Connections between the windows.
     // "Öffnen ..." shows the open dialog without blocking; its "Öffnen" hands the chosen
     // paths to the viewer, which runs modally above it.
     TFileDialogForm* fileDialog = Find<TFileDialogForm>();
     fileDialog->SetAbortForm(Find<TAbortForm>());
-    fileDialog->SetFolderChooser([select = Find<TFolderSelectForm>(), fileDialog](
-                                     const QString& prompt, QString* folder) {
-        return select->SelectFolder(prompt, folder, fileDialog->DataDirectory());
-    });
+    fileDialog->SetFolderChooser(
+        [select = Find<TFolderSelectForm>(), fileDialog](const QString& prompt, QString* folder) {
+            return select->SelectFolder(prompt, folder, fileDialog->DataDirectory());
+        });
     fileDialog->SetShowProtocols([browser = Find<TBrowserForm>()](const QStringList& paths) {
         browser->ShowProtocols(paths);
     });
+    // "Drucken ..." runs the print job: the print dialog, then the reports.
+    TPrintForm* printForm = Find<TPrintForm>();
+    printForm->SetPrinterDialog(Find<TPrinterDialogForm>());
+    Find<TBrowserForm>()->SetPrintJob(
+        [printForm](const QStringList& paths, const QList<bool>& selected) {
+            printForm->PrintProtocols(paths, selected);
+        });
     Find<TMainForm>()->SetOpenDialogHandler([fileDialog] { fileDialog->ShowDialog(); });
     QObject::connect(Find<TMainForm>(), &TMainForm::openProtocolsRequested, Find<TBrowserForm>(),
                      &TBrowserForm::ShowProtocols);

@@ -288,7 +288,7 @@ void TBrowserForm::BuildUi() {
     for (QPushButton* b : {ButtonExport, ButtonHelp, ButtonPrint}) {
         b->setAutoDefault(false);
     }
-    // Printing and exporting arrive with their own dialogs.
+    // Exporting arrives with its own dialog; printing once a print job is set.
     ButtonExport->setEnabled(false);
     ButtonPrint->setEnabled(false);
     ButtonClose->setDefault(true);
@@ -354,6 +354,7 @@ void TBrowserForm::BuildUi() {
     connect(StringGridPoints, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { StringGridPointsDblClick(index.row()); });
     connect(ButtonHelp, &QPushButton::clicked, this, &TBrowserForm::ButtonHelpClick);
+    connect(ButtonPrint, &QPushButton::clicked, this, &TBrowserForm::ButtonPrintClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(pages_, &ProtocolPages::windowTabSelected, this, [this](int index) {
         chartData_->SelectWindow(index + 1);

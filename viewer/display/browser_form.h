@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +83,12 @@ class TBrowserForm : public QDialog {
     void StringGridPointsClick(int row);
     void StringGridPointsDblClick(int row);
     void ButtonHelpClick();
+
+    // "Drucken ...": the print job gets the rows' paths in list order and which of them
+    // are selected (set by the window order; without it the button stays disabled).
+    using PrintJob = std::function<void(const QStringList& paths, const QList<bool>& selected)>;
+    void SetPrintJob(PrintJob job);
+    void ButtonPrintClick();
     void ChartChanged(uint32_t changes);
 
   protected:
@@ -90,6 +98,7 @@ class TBrowserForm : public QDialog {
     void done(int result) override;
 
   private:
+    PrintJob printJob_;
     struct Entry;
     void BuildUi();
     void RetranslateUi();

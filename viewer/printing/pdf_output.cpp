@@ -1,0 +1,99 @@
+#include "printing/pdf_output.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "printing/paper_rule.h"
+
+namespace scopra {
+
+std::optional<FramePlace> FrameForPaper(const QPageSize& paper) {
+    const QSizeF points =
+        paper.definitionSize().isEmpty() ? QSizeF() : paper.size(QPageSize::Point);
+    const std::optional<PaperMargins> margins =
+        MarginsForPaper(points.width() * kScreenDpi / 72.0, points.height() * kScreenDpi / 72.0);
+    if (!margins) {
+        return std::nullopt;
+    }
+    return FramePlace{PixelsToMm(margins->left), PixelsToMm(margins->top)};
+}
+
+QList<QPageSize> PdfPapers() {
+    return {QPageSize(QPageSize::A4),       QPageSize(QPageSize::Letter),
+            QPageSize(QPageSize::Legal),    QPageSize(QPageSize::A3),
+            QPageSize(QPageSize::A5),       QPageSize(QPageSize::B5),
+            QPageSize(QPageSize::Executive)};
+}
+
+QPageSize PaperByName(const QString& name) {
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto size = static_cast<QPageSize::PageSizeId>(id);
+        if (QPageSize::name(size).compare(name, Qt::CaseInsensitive) == 0 ||
+            QPageSize::key(size).compare(name, Qt::CaseInsensitive) == 0) {
+            return QPageSize(size);
+        }
+    }
+    return {};
+}
+
+bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind,
+                    const std::vector<std::string>& files, const ReportHeadInfo& head,
+                    ReportOptions options, ReportProgress* progress, ReportResult* result,
+                    QString* error) {
+    const std::optional<FramePlace> frame = FrameForPaper(paper);
+    if (!frame) {
+        *error = QStringLiteral("paper too small");
+        return false;
+    }
+    options.frameLeftMm = frame->leftMm;
+    options.frameTopMm = frame->topMm;
+
+    const QFileInfo target(path);
+    QTemporaryFile file(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
+    if (!file.open()) {
+        *error = file.errorString();
+        return false;
+    }
+    ReportResult written;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(ReportJobName(kind));
+        writer.setCreator(head.programName);
+        writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        written = PrintReport(kind, files, writer, head, options, progress);
+    }
+    if (result != nullptr) {
+        *result = written;
+    }
+    if (written.cancelled) {
+        *error = QStringLiteral("cancelled");
+        return false;
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    file.close();
+    // rename() replaces the directory entry itself: a symbolic link at the path is replaced,
+    // not followed.
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
+}  // namespace scopra

@@ -1,0 +1,110 @@
+#include "printing/report_canvas.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include "printing/paper_rule.h"
+
+namespace scopra {
+
+ReportCanvas::ReportCanvas(QPainter& painter, double deviceDpi, double frameLeftMm,
+                           double frameTopMm)
+    : painter_(painter),
+      dpi_(deviceDpi),
+      scale_(deviceDpi / kMmPerInch),
+      frameLeft_(frameLeftMm),
+      frameTop_(frameTopMm) {}
+
+void ReportCanvas::SetBandOrigin(double leftMm, double topMm) {
+    bandLeft_ = leftMm;
+    bandTop_ = topMm;
+}
+
+QPointF ReportCanvas::ToDevice(double xMm, double yMm) const {
+    return {(frameLeft_ + bandLeft_ + xMm) * scale_, (frameTop_ + bandTop_ + yMm) * scale_};
+}
+
+QRectF ReportCanvas::ToDevice(double leftMm, double topMm, double widthMm, double heightMm) const {
+    return {ToDevice(leftMm, topMm), QSizeF(widthMm * scale_, heightMm * scale_)};
+}
+
+QFont ReportCanvas::ReportFont(double points, bool bold) {
+    // Reports are laid out in Arial; the system's metric twin stands in for it.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    font.setKerning(false);
+    return font;
+}
+
+double ReportCanvas::TextWidthMm(const QString& text, const TextStyle& style) const {
+    const QFontMetricsF metrics(ReportFont(style.points, style.bold), painter_.device());
+    return metrics.horizontalAdvance(text) / scale_;
+}
+
+void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double heightMm,
+                         const QString& text, const TextStyle& style) {
+    if (text.isEmpty()) {
+        return;
+    }
+    const QRectF box = ToDevice(leftMm, topMm, widthMm, heightMm);
+    painter_.save();
+    painter_.setFont(ReportFont(style.points, style.bold));
+    painter_.setPen(Qt::black);
+    painter_.setClipRect(box);
+    QTextOption option(style.align | Qt::AlignTop);
+    option.setWrapMode(style.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    painter_.drawText(box, text, option);
+    painter_.restore();
+}
+
+void ReportCanvas::Shape(double leftMm, double topMm, double widthMm, double heightMm,
+                         const QColor& fill, bool outline) {
+    const QRectF box = ToDevice(leftMm, topMm, widthMm, heightMm);
+    painter_.save();
+    if (fill.isValid()) {
+        painter_.fillRect(box, fill);
+    }
+    if (outline) {
+        QPen pen(Qt::black);
+        pen.setWidthF(0.25 * dpi_ / 72.0);
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(box);
+    }
+    painter_.restore();
+}
+
+void ReportCanvas::HLine(double leftMm, double topMm, double lengthMm, double weightPt) {
+    painter_.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(weightPt * dpi_ / 72.0);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.drawLine(ToDevice(leftMm, topMm), ToDevice(leftMm + lengthMm, topMm));
+    painter_.restore();
+}
+
+void ReportCanvas::VLine(double leftMm, double topMm, double lengthMm, double weightPt) {
+    painter_.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(weightPt * dpi_ / 72.0);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.drawLine(ToDevice(leftMm, topMm), ToDevice(leftMm, topMm + lengthMm));
+    painter_.restore();
+}
+
+void ReportCanvas::Picture(double leftMm, double topMm, double widthMm, double heightMm,
+                           const std::function<void(QPainter&, const QRectF&)>& draw) {
+    const QRectF box = ToDevice(leftMm, topMm, widthMm, heightMm);
+    painter_.save();
+    painter_.setClipRect(box);
+    draw(painter_, box);
+    painter_.restore();
+}
+
+}  // namespace scopra

@@ -1,0 +1,80 @@
+// Printing one report onto a paged device (a printer, a PDF writer, a preview): the page
+// flow of the report layout (page count, page limit, copies, collation), the common head
+// and foot, and the three reports of the print job. Protocols are read when their page
+// (page report), row (list report) or sweep (family report) needs them and released at once.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <string>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace scopra {
+
+enum class ReportKind { Page = 1, List = 2, Family = 3 };
+
+// The fields set once per report, before it starts.
+struct ReportHeadInfo {
+    QString userName;
+    QString company;
+    QString programName;
+    QString versionText;
+    QString copyright;
+    QString paperName;
+    QString printerName;
+    QImage logo;  // null: the template's own logo
+    // The report language (0 German, 1 English, 2 French, 3 Spanish, 4 Italian,
+    // 5 Portuguese): the page-set field's text and the date of printing.
+    int reportLanguage = 0;
+};
+
+struct ReportOptions {
+    int zoomMode = 0;           // 0 "PRESMON", 1 "Kurven", 2 "Kurven + Fenster"
+    int colorMode = 1;          // 0 black, 1 colour, 2 grey
+    int pageLimit = 0;          // 0: all pages
+    int copies = 1;             // copies the output makes itself (1 when the printer makes them)
+    bool collate = true;        // "Sortieren"
+    bool anyComponent = false;  // DATA Compare not 0 (family report)
+    // The printable frame's top left corner on the paper, in mm.
+    double frameLeftMm = 20.108;
+    double frameTopMm = 18.854;
+};
+
+// What the job reports while it runs; returning false cancels it.
+class ReportProgress {
+  public:
+    virtual ~ReportProgress() = default;
+    // The output starts with `pageCount` pages (after the page limit).
+    virtual void OutputStarting(int pageCount) { (void)pageCount; }
+    // Page `page` (1-based) of `pageCount` is about to be drawn.
+    virtual bool PageStarting(int page, int pageCount) {
+        (void)page;
+        (void)pageCount;
+        return true;
+    }
+    // Before each protocol that is read (lets the user interface handle its input).
+    virtual bool Yield() { return true; }
+};
+
+struct ReportResult {
+    int pagesPrinted = 0;  // pages drawn (copies included)
+    bool cancelled = false;
+};
+
+// The report language for a user-interface language (0 Deutsch .. 6 Tschechisch).
+int ReportLanguageFor(int uiLanguage);
+// "Seite 1 von 3" in the report language.
+QString PageSetText(int reportLanguage, int page, int pageCount);
+
+// The print job name shown in a printer queue.
+QString ReportJobName(ReportKind kind);
+
+// Draws the report of `files` (full paths, in order) onto `device`, whose painter must not
+// be active. A report without files prints nothing.
+ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
+                         QPagedPaintDevice& device, const ReportHeadInfo& head,
+                         const ReportOptions& options, ReportProgress* progress = nullptr);
+
+}  // namespace scopra
