@@ -1,0 +1,180 @@
+// The print dialog and the report form on the offscreen platform, with a printer catalogue
+// of the test's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "printing/print_form.h"
+#include "printing/printer_dialog_form.h"
+#include "report_fixture.h"
+
+namespace scopra {
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "print-forms-test";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class FakeCatalog : public PrinterCatalog {
+  public:
+    QStringList PrinterNames() const override {
+        return {QStringLiteral("Office"), QStringLiteral("Lab"), kPdfPrinterName};
+    }
+    QString DefaultPrinter() const override { return QStringLiteral("Office"); }
+    QList<QPageSize> Papers(const QString& printer) const override {
+        if (printer == QLatin1String("Lab")) {
+            return {QPageSize(QPageSize::Letter)};
+        }
+        return {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter), QPageSize(QPageSize::A5)};
+    }
+    QStringList Bins(const QString&) const override {
+        return {QStringLiteral("Auto"), QStringLiteral("Tray 2")};
+    }
+    QString CurrentPaper(const QString&) const override { return QStringLiteral("A4"); }
+    QString CurrentBin(const QString&) const override { return QStringLiteral("Auto"); }
+};
+
+class PrintFormsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        QSettings(QStringLiteral("Ostrak"), QStringLiteral("Tarvex"))
+            .remove(QStringLiteral("Printing"));
+        dialog_ = std::make_unique<TPrinterDialogForm>(nullptr, std::make_unique<FakeCatalog>());
+        dialog_->ShowErrorMessage = [this](const QString& text) { errors_ << text; };
+    }
+    std::unique_ptr<TPrinterDialogForm> dialog_;
+    QStringList errors_;
+};
+
+TEST_F(PrintFormsTest, StartsWithTheDefaultPrinterAndItsPapers) {
+    ASSERT_NE(dialog_->ListViewPrinters->currentItem(), nullptr);
+    EXPECT_EQ(dialog_->ListViewPrinters->currentItem()->text(), QStringLiteral("Office"));
+    EXPECT_EQ(dialog_->ListViewPrinters->count(), 3);
+    EXPECT_EQ(dialog_->ComboBoxPaper->currentText(), QStringLiteral("A4"));
+    EXPECT_EQ(dialog_->ComboBoxPaper->count(), 3);
+    EXPECT_TRUE(dialog_->RadioButtonColor->isChecked());
+    EXPECT_TRUE(dialog_->RadioButtonPrintPage->isChecked());
+    EXPECT_TRUE(dialog_->RadioButtonFilesSelection->isChecked());
+    EXPECT_FALSE(dialog_->CheckBoxSort->isEnabled());
+    EXPECT_FALSE(dialog_->EditPageLimit->isEnabled());
+    // Another printer keeps the paper when it has it, else takes its first.
+    dialog_->ListViewPrinters->setCurrentRow(1);
+    EXPECT_TRUE(dialog_->ComboBoxPaper->currentText().startsWith(QStringLiteral("Letter")));
+}
+
+TEST_F(PrintFormsTest, CopiesRuleAndPageLimit) {
+    struct Case {
+        const char* text;
+        int copies;
+        bool sortEnabled;
+    };
+    for (const Case& c : {Case{"0", 1, false}, Case{"abc", 1, false}, Case{"3", 3, true}}) {
+        dialog_->EditCopies->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(dialog_->CheckBoxSort->isEnabled(), c.sortEnabled) << c.text;
+        dialog_->ButtonPrintClick();
+        EXPECT_EQ(dialog_->Choices().copies, c.copies) << c.text;
+    }
+    dialog_->RadioButtonPageRange->click();
+    EXPECT_TRUE(dialog_->EditPageLimit->isEnabled());
+    dialog_->ButtonPrintClick();
+    EXPECT_EQ(dialog_->Choices().pageLimit, 0);  // empty: all pages
+    dialog_->EditPageLimit->setText(QStringLiteral("2"));
+    dialog_->ButtonPrintClick();
+    EXPECT_EQ(dialog_->Choices().pageLimit, 2);
+}
+
+TEST_F(PrintFormsTest, ReportKindSwitchesTheProtocolChoiceAndTheZoom) {
+    dialog_->RadioButtonPrintList->click();
+    EXPECT_TRUE(dialog_->RadioButtonFilesAll->isChecked());
+    EXPECT_FALSE(dialog_->ComboBoxZoom->isEnabled());
+    dialog_->RadioButtonPrintPage->click();
+    EXPECT_TRUE(dialog_->RadioButtonFilesSelection->isChecked());
+    EXPECT_TRUE(dialog_->ComboBoxZoom->isEnabled());
+    dialog_->RadioButtonPrintStat->click();
+    EXPECT_TRUE(dialog_->RadioButtonFilesAll->isChecked());
+    dialog_->RadioButtonGray->click();
+    dialog_->ButtonPrintClick();
+    EXPECT_EQ(dialog_->Choices().kind, ReportKind::Family);
+    EXPECT_TRUE(dialog_->Choices().printAll);
+    EXPECT_EQ(dialog_->Choices().colorMode, 2);
+}
+
+TEST_F(PrintFormsTest, PaperRuleOnPrint) {
+    dialog_->ComboBoxPaper->setCurrentIndex(2);  // A5
+    dialog_->ButtonPrintClick();
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("Das Papierformat ist zu klein.")});
+    EXPECT_NE(dialog_->result(), QDialog::Accepted);
+    dialog_->ComboBoxPaper->setCurrentIndex(1);  // Letter
+    dialog_->ButtonPrintClick();
+    EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+    EXPECT_NEAR(dialog_->Choices().frameTopMm, 10.054, 0.001);
+    EXPECT_NEAR(dialog_->Choices().frameLeftMm, 20.108, 0.001);
+}
+
+TEST_F(PrintFormsTest, SavedSettingsComeBackInANewDialog) {
+    dialog_->ListViewPrinters->setCurrentRow(1);  // Lab
+    dialog_->ComboBoxBin->setCurrentText(QStringLiteral("Tray 2"));
+    dialog_->RadioButtonBlack->click();
+    dialog_->EditCopies->setText(QStringLiteral("4"));
+    dialog_->CheckBoxSort->setChecked(false);
+    dialog_->ButtonSaveSetupClick();
+
+    TPrinterDialogForm again(nullptr, std::make_unique<FakeCatalog>());
+    EXPECT_EQ(again.ListViewPrinters->currentItem()->text(), QStringLiteral("Lab"));
+    EXPECT_TRUE(again.ComboBoxPaper->currentText().startsWith(QStringLiteral("Letter")));
+    EXPECT_EQ(again.ComboBoxBin->currentText(), QStringLiteral("Tray 2"));
+    EXPECT_TRUE(again.RadioButtonBlack->isChecked());
+    EXPECT_EQ(again.EditCopies->text(), QStringLiteral("4"));
+    EXPECT_TRUE(again.CheckBoxSort->isEnabled());
+    EXPECT_FALSE(again.CheckBoxSort->isChecked());
+}
+
+TEST_F(PrintFormsTest, CancelledJobPrintsNothingAndConfirmedPdfJobWritesTheCoveredRows) {
+    QTemporaryDir dir;
+    std::vector<QString> paths;
+    QStringList list;
+    for (int i = 0; i < 3; ++i) {
+        list << QString::fromStdString(test::WriteFixtureProtocol(
+            dir.path(), QStringLiteral("p%1.txt").arg(i), "Welle_42", 1388534400 + i, 0));
+    }
+    TPrintForm form;
+    form.SetPrinterDialog(dialog_.get());
+    QTimer::singleShot(0, dialog_.get(), [this] { dialog_->ButtonCancel->click(); });
+    form.PrintProtocols(list, {true, false, true});
+    EXPECT_TRUE(form.PageFiles().empty());
+    EXPECT_EQ(form.LastPagesPrinted(), 0);
+
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    form.AskPdfFileName = [&pdf](const QString&) { return pdf; };
+    QTimer::singleShot(0, dialog_.get(), [this] {
+        dialog_->ListViewPrinters->setCurrentRow(2);  // PDF
+        dialog_->ButtonPrint->click();
+    });
+    form.PrintProtocols(list, {true, false, true});
+    EXPECT_EQ(form.LastPagesPrinted(), 2);  // the two selected rows
+    EXPECT_EQ(test::PdfPageCount(pdf), 2);
+    EXPECT_TRUE(form.PageFiles().empty());  // emptied after printing
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace scopra
