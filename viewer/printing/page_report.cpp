@@ -119,7 +119,7 @@ void DrawHead(ReportCanvas& c, const PageContent& page, ReportChart& chart) {
         c.Picture(64.294, row.captionTop - 0.7, 4.233, 4.233,
                   [k](QPainter& p, const QRectF& box) { DrawCurvePointPicture(p, box, k); });
         c.Label(69.850, row.valueTop, 19.050, 5.821, Q(page.curvePoints[static_cast<size_t>(k)]),
-                {7, false, Qt::AlignLeft, true});
+                text7);
     }
     c.Label(47.625, 71.967, 41.275, 8.202, Q(page.remark), {7, false, Qt::AlignLeft, true});
 
@@ -157,7 +157,7 @@ void DrawBox(ReportCanvas& c, const PageBox& box) {
     c.Shape(0, 0, 16.404, 24.871, Shade(box.shade));
     c.Shape(16.140, 0, 73.025, 24.871, QColor());
     c.HLine(16.140, 10.583, 73.025, 0.25);
-    c.Label(1.588, 1.588, 13.229, 8.467, Q(box.title), {8, true, Qt::AlignLeft, true});
+    c.Label(1.588, 1.588, 13.229, 8.467, Q(box.title), {8, true});
     c.Label(1.588, 13.758, 13.229, 7.673, Q(box.resultText), {18, true});
     struct Slot {
         double picLeft, picTop, labelLeft, labelTop;
@@ -178,7 +178,7 @@ void DrawBox(ReportCanvas& c, const PageBox& box) {
             c.Picture(s.picLeft, s.picTop, 4.233, 4.233,
                       [icon](QPainter& p, const QRectF& r) { DrawBoxIcon(p, r, icon); });
         }
-        c.Label(s.labelLeft, s.labelTop, 29.633, 5.821, Q(s.text), {7, false, Qt::AlignLeft, true});
+        c.Label(s.labelLeft, s.labelTop, 29.633, 5.821, Q(s.text), {7});
     }
     c.Label(17.463, 7.144, 70.908, 2.910, Q(box.entryExitDir), {7});
 }

@@ -4,6 +4,8 @@
 #include <QPen>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <vector>
 
 #include "printing/paper_rule.h"
 
@@ -51,14 +53,51 @@ void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double hei
         return;
     }
     const QRectF box = ToDevice(leftMm, topMm, widthMm, heightMm);
-    painter_.save();
-    painter_.setFont(ReportFont(style.points, style.bold));
+    QFont font = ReportFont(style.points, style.bold);
     painter_.setPen(Qt::black);
-    painter_.setClipRect(box);
-    QTextOption option(style.align | Qt::AlignTop);
-    option.setWrapMode(style.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    painter_.drawText(box, text, option);
-    painter_.restore();
+    if (style.wrap) {
+        // Clipped to the label; descenders of the last line may reach a little below.
+        painter_.save();
+        painter_.setClipRect(box.adjusted(0, 0, 0, 0.6 * scale_));
+        painter_.setFont(font);
+        QTextOption option(style.align | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WordWrap);
+        painter_.drawText(box, text, option);
+        painter_.restore();
+        return;
+    }
+    // Lines laid out by hand (a text layout per label costs more than the rest of a page);
+    // the font shrinks until every line fits, so nothing needs clipping.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QFontMetricsF metrics(font, painter_.device());
+    std::vector<double> widths;
+    widths.reserve(static_cast<size_t>(lines.size()));
+    double widest = 0.0;
+    for (const QString& line : lines) {
+        widths.push_back(metrics.horizontalAdvance(line));
+        widest = std::max(widest, widths.back());
+    }
+    if (widest > box.width()) {
+        const double factor =
+            std::max(kMinimumPoints, style.points * box.width() / widest * 0.98) / style.points;
+        font.setPointSizeF(style.points * factor);
+        metrics = QFontMetricsF(font, painter_.device());
+        for (size_t i = 0; i < widths.size(); ++i) {
+            widths[i] = metrics.horizontalAdvance(lines[static_cast<qsizetype>(i)]);
+        }
+    }
+    painter_.setFont(font);
+    double baseline = box.top() + metrics.ascent();
+    for (size_t i = 0; i < widths.size(); ++i) {
+        double x = box.left();
+        if (style.align & Qt::AlignHCenter) {
+            x = box.left() + (box.width() - widths[i]) / 2.0;
+        } else if (style.align & Qt::AlignRight) {
+            x = box.right() - widths[i];
+        }
+        painter_.drawText(QPointF(x, baseline), lines[static_cast<qsizetype>(i)]);
+        baseline += metrics.lineSpacing();
+    }
 }
 
 void ReportCanvas::Shape(double leftMm, double topMm, double widthMm, double heightMm,
@@ -101,8 +140,8 @@ void ReportCanvas::VLine(double leftMm, double topMm, double lengthMm, double we
 void ReportCanvas::Picture(double leftMm, double topMm, double widthMm, double heightMm,
                            const std::function<void(QPainter&, const QRectF&)>& draw) {
     const QRectF box = ToDevice(leftMm, topMm, widthMm, heightMm);
+    // Pictures stay inside their box by construction: a clip costs a PDF graphics state.
     painter_.save();
-    painter_.setClipRect(box);
     draw(painter_, box);
     painter_.restore();
 }

@@ -15,12 +15,16 @@
 
 namespace scopra {
 
+// A label's font and layout. A label that does not wrap keeps its lines ("\n" breaks them)
+// and takes a smaller font when its longest line is wider than the label, so that no text
+// is cut (down to kMinimumPoints).
 struct TextStyle {
     double points = 8.0;
     bool bold = false;
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false;
 };
+inline constexpr double kMinimumPoints = 4.5;
 
 class ReportCanvas {
   public:
@@ -53,7 +57,7 @@ class ReportCanvas {
     // A horizontal line; `weightPt` in points.
     void HLine(double leftMm, double topMm, double lengthMm, double weightPt);
     void VLine(double leftMm, double topMm, double lengthMm, double weightPt);
-    // A picture drawn by `draw` into the box (device units), clipped to it.
+    // A picture drawn by `draw` into the box (device units), (it stays inside by construction).
     void Picture(double leftMm, double topMm, double widthMm, double heightMm,
                  const std::function<void(QPainter&, const QRectF&)>& draw);
 

@@ -390,11 +390,9 @@ void ReportChart::PaintCurves(QPainter& painter, const QRectF& target, double un
     const QRectF plot(o + p.topLeft() * unit, o + p.bottomRight() * unit);
     painter.save();
     painter.setClipRect(plot);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    // Points are mapped to pixels of the thinning resolution and drawn scaled back.
+    // Points are mapped to pixels of the thinning resolution, thinned there, and drawn in
+    // device units.
     const double k = kThinningDpi / deviceDpi;
-    painter.translate(o);
-    painter.scale(1.0 / k, 1.0 / k);
     const double xRange = bottom_.max - bottom_.min;
     const double yRange = left_.max - left_.min;
     const double sx = xRange == 0.0 ? 0.0 : p.width() * unit * k / xRange;
@@ -407,9 +405,7 @@ void ReportChart::PaintCurves(QPainter& painter, const QRectF& target, double un
             continue;
         }
         QPen pen(ToColor(curve.color));
-        pen.setWidthF(kCurveWidthMm / kMmPerInch * kThinningDpi);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setWidthF(kCurveWidthMm / kMmPerInch * deviceDpi);
         painter.setPen(pen);
         scratch_.clear();
         scratch_.reserve(curve.points.size());
@@ -426,10 +422,13 @@ void ReportChart::PaintCurves(QPainter& painter, const QRectF& target, double un
             lastY = ry;
             scratch_.emplace_back(x, y);
         }
-        const std::vector<QPointF>* draw = &scratch_;
+        std::vector<QPointF>* draw = &scratch_;
         if (!curve.allPoints && curve.kind == CurveKind::Line) {
             ThinToColumns(scratch_.data(), scratch_.size(), thinned_);
             draw = &thinned_;
+        }
+        for (QPointF& q : *draw) {
+            q = o + q / k;
         }
         pointsDrawn_ += draw->size();
         if (curve.kind == CurveKind::Line) {
@@ -439,7 +438,7 @@ void ReportChart::PaintCurves(QPainter& painter, const QRectF& target, double un
                 painter.drawPolyline(draw->data(), static_cast<int>(draw->size()));
             }
         } else {
-            const double arm = 2.0 * unit * k;
+            const double arm = 2.0 * unit;
             for (const QPointF& c : *draw) {
                 painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
                 painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
