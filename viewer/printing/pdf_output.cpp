@@ -64,7 +64,8 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
     ReportResult written;
     {
         QPdfWriter writer(&file);
-        writer.setResolution(1200);
+        // Curves are drawn in whole pixels of this resolution (report_chart.cpp).
+        writer.setResolution(600);
         writer.setTitle(ReportJobName(kind));
         writer.setCreator(head.programName);
         writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));

@@ -390,15 +390,16 @@ void ReportChart::PaintCurves(QPainter& painter, const QRectF& target, double un
     const QRectF plot(o + p.topLeft() * unit, o + p.bottomRight() * unit);
     painter.save();
     painter.setClipRect(plot);
-    // Points are mapped to pixels of the thinning resolution, thinned there, and drawn in
-    // device units.
+    // Points are mapped to whole pixels of the thinning resolution (on the page, not in the
+    // chart), thinned there, and drawn in device units: on a 600 dpi device every
+    // coordinate is a whole number, which keeps the PDF short.
     const double k = kThinningDpi / deviceDpi;
     const double xRange = bottom_.max - bottom_.min;
     const double yRange = left_.max - left_.min;
     const double sx = xRange == 0.0 ? 0.0 : p.width() * unit * k / xRange;
     const double sy = yRange == 0.0 ? 0.0 : p.height() * unit * k / yRange;
-    const double ox = (xRange == 0.0 ? p.center().x() : p.left()) * unit * k;
-    const double oy = (yRange == 0.0 ? p.center().y() : p.bottom()) * unit * k;
+    const double ox = (o.x() + (xRange == 0.0 ? p.center().x() : p.left()) * unit) * k;
+    const double oy = (o.y() + (yRange == 0.0 ? p.center().y() : p.bottom()) * unit) * k;
     pointsDrawn_ = 0;
     for (const Curve& curve : curves_) {
         if (curve.points.empty()) {
@@ -420,15 +421,19 @@ void ReportChart::PaintCurves(QPainter& painter, const QRectF& target, double un
             }
             lastX = rx;
             lastY = ry;
-            scratch_.emplace_back(x, y);
+            scratch_.emplace_back(rx, ry);
         }
+        // Lines keep at most two points per pixel column even when every point is to be
+        // drawn: at 600 dpi the rest cannot be seen.
         std::vector<QPointF>* draw = &scratch_;
-        if (!curve.allPoints && curve.kind == CurveKind::Line) {
+        if (curve.kind == CurveKind::Line) {
             ThinToColumns(scratch_.data(), scratch_.size(), thinned_);
             draw = &thinned_;
         }
-        for (QPointF& q : *draw) {
-            q = o + q / k;
+        if (k != 1.0) {
+            for (QPointF& q : *draw) {
+                q /= k;
+            }
         }
         pointsDrawn_ += draw->size();
         if (curve.kind == CurveKind::Line) {

@@ -4,8 +4,8 @@
 // so the model's overlays (windows, switch points) keep their proportions on paper.
 //
 // Look on paper: white background, black axes and ticks, black dotted grid lines, axis
-// labels and titles in Arial 7 pt. Curves that do not need every point are reduced to at
-// most two points per device pixel column at 600 dpi, which looks the same.
+// labels and titles in Arial 7 pt. Curves are drawn in whole pixels of 600 dpi and reduced
+// to at most two points per pixel column, which looks the same.
 #pragma once
 
 #include <QFont>
