@@ -1,8 +1,20 @@
 #include "offscreen_app.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace scopra::cli {
+namespace {
+
+// A terminal tool's stderr is for the user: Qt's notes about its own environment (a missing
+// runtime folder, font fallbacks) are not, only its errors are.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "scopra-cli: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<QGuiApplication> OffscreenApplication() {
     if (QGuiApplication::instance() != nullptr) {
@@ -11,6 +23,7 @@ std::unique_ptr<QGuiApplication> OffscreenApplication() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    qInstallMessageHandler(QuietMessages);
     static int argc = 1;
     static char name[] = "scopra-cli";
     static char* argv[] = {name, nullptr};
