@@ -247,14 +247,18 @@ void TFolderTree::SortChildren(FolderNode* node) {
     for (const auto& child : children) {
         texts.push_back(model_->Text(*child));
     }
-    std::vector<int> order(children.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    auto less = [&](int a, int b) {
         auto ua = static_cast<std::size_t>(a);
         auto ub = static_cast<std::size_t>(b);
         return FolderTextLess(texts[ua], IsSpecialKind(KindOf(children[ua].get())), texts[ub],
                               IsSpecialKind(KindOf(children[ub].get())));
-    });
+    };
+    std::vector<int> order(children.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (std::is_sorted(order.begin(), order.end(), less)) {
+        return;  // the common case: a first listing goes in sorted
+    }
+    std::stable_sort(order.begin(), order.end(), less);
     model_->Reorder(node, order);
 }
 
