@@ -170,15 +170,28 @@ TEST_F(FolderTreeTest, FoldersCreatedAndRemovedAppearAndDisappearByThemselves) {
     tree_.SetExpanded(data, true);
     ASSERT_TRUE(test::WaitUntil([&] { return tree_.IsLoaded(data); }));
     EXPECT_EQ(ChildTexts(data), QStringList{QStringLiteral("0508")});
+    const FolderNode* day = tree_.SelectPath(home_ + QStringLiteral("/data/2004/0508"));
+    ASSERT_NE(day, nullptr);
+    std::vector<const FolderNode*> changes;
+    QObject::connect(&tree_, &TFolderTree::Change,
+                     [&](const FolderNode* node) { changes.push_back(node); });
 
+    // The new folder sorts before the selected one: the selection moves with its node.
     QDir(home_).mkpath(QStringLiteral("data/2004/0101"));
     EXPECT_TRUE(test::WaitUntil([&] { return ChildTexts(data).size() == 2; }));
     EXPECT_EQ(ChildTexts(data), (QStringList{QStringLiteral("0101"), QStringLiteral("0508")}));
     EXPECT_TRUE(tree_.IsExpanded(data));
+    EXPECT_EQ(tree_.SelectedNode(), day);
+    EXPECT_EQ(tree_.currentIndex().data().toString(), "0508");
+    EXPECT_TRUE(changes.empty());
 
     QDir(home_).rmdir(QStringLiteral("data/2004/0508"));
     EXPECT_TRUE(test::WaitUntil([&] { return ChildTexts(data).size() == 1; }));
     EXPECT_EQ(ChildTexts(data), QStringList{QStringLiteral("0101")});
+    // The selected folder went: as in every single-selection view, its neighbour is selected.
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(tree_.SelectedNode(), changes.front());
+    EXPECT_EQ(tree_.SelectedPath(), home_ + QStringLiteral("/data/2004/0101"));
 }
 
 TEST_F(FolderTreeTest, AChangeWhileTheFolderIsBeingListedIsNotLost) {
