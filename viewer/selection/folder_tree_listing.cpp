@@ -125,7 +125,7 @@ std::optional<bool> FolderExistsWithin(const std::string& path, std::chrono::mil
 std::shared_ptr<FolderListingJob> FolderListingJob::Start(std::string path, FolderLister lister,
                                                           std::function<void()> done) {
     std::shared_ptr<FolderListingJob> job(new FolderListingJob(std::move(path)));
-    auto finish = [job, done](std::optional<std::vector<SubfolderEntry>> result) {
+    auto finish = [job, done = std::move(done)](std::optional<std::vector<SubfolderEntry>> result) {
         job->Finish(std::move(result));
         if (done) {
             done();
