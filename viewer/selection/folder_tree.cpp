@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileSystemWatcher>
-#include <QHash>
 #include <QHeaderView>
 #include <QSessionManager>
 #include <QStandardPaths>

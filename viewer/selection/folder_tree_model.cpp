@@ -41,10 +41,6 @@ QModelIndex FolderTreeModel::IndexOf(const FolderNode* node) const {
                            : createIndex(node->row, 0, const_cast<FolderNode*>(node));
 }
 
-QModelIndex FolderTreeModel::ParentIndex(const FolderNode* parent) const {
-    return IndexOf(parent);
-}
-
 FolderNode* FolderTreeModel::Find(std::uint64_t id) const {
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;
@@ -194,7 +190,7 @@ FolderNode* FolderTreeModel::Add(FolderNode* parent, std::unique_ptr<FolderNode>
     node->parent = parent;
     node->id = nextId_++;
     FolderNode* added = node.get();
-    beginInsertRows(ParentIndex(parent), row, row);
+    beginInsertRows(IndexOf(parent), row, row);
     children.insert(children.begin() + row, std::move(node));
     Renumber(children, static_cast<std::size_t>(row));
     byId_.emplace(added->id, added);
@@ -208,7 +204,7 @@ void FolderTreeModel::Append(FolderNode* parent, std::vector<std::unique_ptr<Fol
     }
     auto& children = MutableChildren(parent);
     const int first = static_cast<int>(children.size());
-    beginInsertRows(ParentIndex(parent), first, first + static_cast<int>(nodes.size()) - 1);
+    beginInsertRows(IndexOf(parent), first, first + static_cast<int>(nodes.size()) - 1);
     for (auto& node : nodes) {
         node->parent = parent;
         node->id = nextId_++;
@@ -240,7 +236,7 @@ void FolderTreeModel::RemoveChildren(FolderNode* parent,
         while (first > 0 && remove(*children[static_cast<std::size_t>(first - 1)])) {
             --first;
         }
-        beginRemoveRows(ParentIndex(parent), first, last);
+        beginRemoveRows(IndexOf(parent), first, last);
         for (int row = first; row <= last; ++row) {
             Forget(*children[static_cast<std::size_t>(row)]);
         }
@@ -274,7 +270,7 @@ void FolderTreeModel::Reorder(FolderNode* parent, const std::vector<int>& order)
     if (unchanged || order.size() != children.size()) {
         return;
     }
-    const QModelIndex parentIndex = ParentIndex(parent);
+    const QModelIndex parentIndex = IndexOf(parent);
     emit layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)},
                                 QAbstractItemModel::VerticalSortHint);
     std::vector<std::unique_ptr<FolderNode>> reordered;

@@ -62,7 +62,6 @@ class FolderTreeModel : public QAbstractItemModel {
 
   private:
     std::vector<std::unique_ptr<FolderNode>>& MutableChildren(FolderNode* parent);
-    QModelIndex ParentIndex(const FolderNode* parent) const;
     void Forget(const FolderNode& node);  // drops a branch from the id index
     void EmitChangedBelow(const FolderNode* parent);
 
