@@ -14,10 +14,13 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include "app/color_square.h"
 #include "frame/settings.h"
 #include "qt_test_environment.h"
+#include "selection/folder_select_form.h"
+#include "selection/folder_tree.h"
 #include "util/number_format.h"
 #include "util/paths.h"
 
@@ -125,6 +128,27 @@ TEST_F(SetupFormTest, RelativeAndAbsoluteDataDirectory) {
     emit edit->editingFinished();
     EXPECT_EQ(edit->text(), QStringLiteral("/"));
     EXPECT_TRUE(absolute->isChecked());
+    form_->reject();
+}
+
+TEST_F(SetupFormTest, TheFolderDialogOpensWithNothingSelected) {
+    // The data directory exists, yet the folder dialog must not preselect it: OK stays
+    // disabled until the user picks a folder.
+    QDir(dir_).mkpath(QStringLiteral("Data"));
+    NewForm();
+    form_->show();
+    bool seen = false;
+    test::WhenModal([&seen](QWidget* modal) {
+        auto* dialog = qobject_cast<TFolderSelectForm*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->Tree()->SelectedNode(), nullptr);
+        EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled());
+        dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+    });
+    Child<QToolButton>("SpeedButton1")->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Child<QLineEdit>("EditDataDir")->text(), QStringLiteral("./Data"));
     form_->reject();
 }
 

@@ -576,9 +576,8 @@ void TSetupForm::DirectoryBrowse(DirectoryControls& dir, const char* germanPromp
             form = new TFolderSelectForm(this);
         }
     }
-    QString current = FromStd(MakeAbsolutePath(ToStd(dir.edit->text())));
     QString folder;
-    if (form->SelectFolder(TranslateQ(germanPrompt), &folder, current)) {
+    if (form->SelectFolder(TranslateQ(germanPrompt), &folder)) {
         dir.edit->setText(dir.relativeShown ? FromStd(MakeRelativePath(ToStd(folder))) : folder);
     }
     activateWindow();

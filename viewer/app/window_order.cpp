@@ -29,8 +29,8 @@ void WindowSet::CreateAll() {
     TFileDialogForm* fileDialog = Find<TFileDialogForm>();
     fileDialog->SetAbortForm(Find<TAbortForm>());
     fileDialog->SetFolderChooser(
-        [select = Find<TFolderSelectForm>(), fileDialog](const QString& prompt, QString* folder) {
-            return select->SelectFolder(prompt, folder, fileDialog->DataDirectory());
+        [select = Find<TFolderSelectForm>()](const QString& prompt, QString* folder) {
+            return select->SelectFolder(prompt, folder);
         });
     fileDialog->SetShowProtocols([browser = Find<TBrowserForm>()](const QStringList& paths) {
         browser->ShowProtocols(paths);

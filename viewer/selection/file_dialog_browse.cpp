@@ -33,7 +33,7 @@ void TFileDialogForm::GoToFolder(const QString& path) {
     if (folder.isEmpty() || !info.isAbsolute() || !info.isDir() || !info.isExecutable())
         folder = QStringLiteral("/");
     if (SFolderTree->Active()) {
-        QTreeWidgetItem* node = SFolderTree->SelectPath(folder);
+        const FolderNode* node = SFolderTree->SelectPath(folder);
         if (node != nullptr) {
             SEditDirectory->setText(WithoutTrailingSlash(SFolderTree->PathOf(node)));
             return;

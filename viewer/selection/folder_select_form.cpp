@@ -72,10 +72,8 @@ void TFolderSelectForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-bool TFolderSelectForm::SelectFolder(const QString& prompt, QString* folder,
-                                     const QString& initialFolder) {
+bool TFolderSelectForm::SelectFolder(const QString& prompt, QString* folder) {
     chosen_.clear();
-    initialFolder_ = initialFolder;
     ButtonOK->setEnabled(false);
     CaptionLabel->setText(prompt);
     // Above the window that asks, for the desktop's stacking.
@@ -97,9 +95,6 @@ void TFolderSelectForm::showEvent(QShowEvent* event) {
     // The tree is built anew for every showing, so it shows the folders as they are now.
     FolderTree1->SetActive(true);
     FolderTree1->setFocus();
-    if (!initialFolder_.isEmpty()) {
-        FolderTree1->SelectPath(initialFolder_);
-    }
     FolderTree1Change();
     QDialog::showEvent(event);
 }
@@ -113,7 +108,7 @@ void TFolderSelectForm::FolderTree1Change() {
     if (!FolderTree1->Active()) {
         return;  // the tree is being taken down as the dialog closes: keep the choice
     }
-    QTreeWidgetItem* node = FolderTree1->SelectedNode();
+    const FolderNode* node = FolderTree1->SelectedNode();
     TFolderKind kind = FolderTree1->NodeKind(node);
     bool selectable = kind == fkFolder || kind == fkDesktop;
     ButtonOK->setEnabled(selectable);

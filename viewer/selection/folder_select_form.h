@@ -20,9 +20,9 @@ class TFolderSelectForm : public QDialog {
     ~TFolderSelectForm() override;
 
     // Shows the dialog modally with `prompt` (already translated by the caller). True and the
-    // chosen folder in `folder` when it was closed with OK. When `initialFolder` is given,
-    // that folder (or its deepest existing parent) is selected first.
-    bool SelectFolder(const QString& prompt, QString* folder, const QString& initialFolder = {});
+    // chosen folder in `folder` when it was closed with OK. The dialog opens with no folder
+    // selected and OK disabled: the user picks the folder.
+    bool SelectFolder(const QString& prompt, QString* folder);
 
     TFolderTree* Tree() const { return FolderTree1; }
     QString ChosenFolder() const { return chosen_; }
@@ -42,7 +42,6 @@ class TFolderSelectForm : public QDialog {
     QPushButton* ButtonCancel = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QString chosen_;
-    QString initialFolder_;
 };
 
 }  // namespace scopra

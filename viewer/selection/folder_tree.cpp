@@ -9,62 +9,20 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
+#include <mutex>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "frame/ui_language.h"
-#include "selection/folder_tree_listing.h"
-#include "util/translate.h"
+#include "selection/folder_tree_model.h"
+#include "selection/folder_tree_paths.h"
 
 namespace scopra {
 namespace {
 
-enum Role {
-    kRolePath = Qt::UserRole,
-    kRoleDisplayName,
-    kRoleKind,
-    kRoleState,
-    kRoleFileSystem,
-    kRolePlaceholder,
-};
-
-// Whether a node's children have been listed. A listing in progress is a pending job.
-enum LoadState { kUnloaded = 0, kLoaded = 2 };
-
-constexpr std::chrono::milliseconds kPollInterval{25};
 constexpr std::chrono::milliseconds kRefreshDelay{150};
-
-bool IsSpecialKind(int kind) {
-    return kind == fkNetwork || kind == fkRecycleBin || kind == fkComputer;
-}
-
-// Children sort with the network, recycle bin and computer first, then by text without
-// regard to case.
-class FolderItem : public QTreeWidgetItem {
-  public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        bool special = IsSpecialKind(data(0, kRoleKind).toInt());
-        bool otherSpecial = IsSpecialKind(other.data(0, kRoleKind).toInt());
-        if (special != otherSpecial) {
-            return special;
-        }
-        QString a = text(0);
-        QString b = other.text(0);
-        int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    }
-};
-
-QString Joined(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-bool IsInside(const QString& path, const QString& folder) {
-    if (folder == QLatin1String("/")) {
-        return path.startsWith(QLatin1Char('/'));
-    }
-    return path == folder ||
-           (path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/'));
-}
 
 QString FromLocal(const std::string& text) {
     return QString::fromLocal8Bit(text);
@@ -75,10 +33,11 @@ std::string ToLocal(const QString& text) {
 
 }  // namespace
 
-struct TFolderTree::Pending {
-    QPersistentModelIndex index;
-    std::shared_ptr<FolderListingJob> job;
-    std::chrono::steady_clock::time_point deadline;
+// The tree as the listing threads see it: null once the tree is going. A thread holds the
+// lock while it reports, so the tree cannot go in the middle of a report.
+struct TFolderTree::Relay {
+    std::mutex mutex;
+    TFolderTree* tree = nullptr;
 };
 
 TFolderTree::Environment TFolderTree::SystemEnvironment() {
@@ -90,9 +49,18 @@ TFolderTree::Environment TFolderTree::SystemEnvironment() {
     return env;
 }
 
-TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent), env_(SystemEnvironment()) {
+TFolderTree::TFolderTree(QWidget* parent)
+    : QTreeView(parent), env_(SystemEnvironment()), relay_(std::make_shared<Relay>()) {
+    relay_->tree = this;
+    model_ = new FolderTreeModel(this);
+    QStyle* s = style();
+    model_->SetIcons(
+        {s->standardIcon(QStyle::SP_DirHomeIcon), s->standardIcon(QStyle::SP_ComputerIcon),
+         s->standardIcon(QStyle::SP_DriveNetIcon), s->standardIcon(QStyle::SP_DriveNetIcon),
+         s->standardIcon(QStyle::SP_TrashIcon), s->standardIcon(QStyle::SP_DirIcon),
+         s->standardIcon(QStyle::SP_DirLinkIcon), s->standardIcon(QStyle::SP_DriveHDIcon)});
+    setModel(model_);
     setHeaderHidden(true);
-    setColumnCount(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
@@ -100,21 +68,19 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent), env_(SystemEnvi
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    pollTimer_ = new QTimer(this);
-    pollTimer_->setInterval(kPollInterval);
-    connect(pollTimer_, &QTimer::timeout, this, &TFolderTree::PollPending);
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);
     refreshTimer_->setInterval(kRefreshDelay);
     connect(refreshTimer_, &QTimer::timeout, this, &TFolderTree::RefreshChanged);
     mountTimer_ = new QTimer(this);
     connect(mountTimer_, &QTimer::timeout, this, [this] { RefreshMounts(false); });
+    connect(this, &TFolderTree::listingFinished, this, &TFolderTree::CompleteListing,
+            Qt::QueuedConnection);
 
-    connect(this, &QTreeWidget::itemExpanded, this, &TFolderTree::OnExpanded);
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int) { OnDoubleClicked(item); });
+    connect(this, &QTreeView::expanded, this, &TFolderTree::OnExpanded);
+    connect(this, &QTreeView::doubleClicked, this, &TFolderTree::OnDoubleClicked);
     // The selection, not the keyboard's current item: focusing the tree selects nothing.
-    connect(this, &QTreeWidget::itemSelectionChanged, this,
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit Change(SelectedNode()); });
     if (qGuiApp != nullptr) {
         connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
@@ -127,6 +93,10 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent), env_(SystemEnvi
 }
 
 TFolderTree::~TFolderTree() {
+    {
+        std::lock_guard lock(relay_->mutex);
+        relay_->tree = nullptr;
+    }
     SetActive(false);
 }
 
@@ -155,162 +125,94 @@ void TFolderTree::SetFolderOptions(SFolderOption options) {
     }
 }
 
+TDisplayMode TFolderTree::DisplayMode() const {
+    return model_->DisplayMode();
+}
+
 void TFolderTree::SetDisplayMode(TDisplayMode mode) {
-    displayMode_ = mode;
-    if (!active_) {
-        return;
-    }
-    QList<QTreeWidgetItem*> stack;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        stack.append(topLevelItem(i));
-    }
-    while (!stack.isEmpty()) {
-        QTreeWidgetItem* node = stack.takeLast();
-        ApplyText(node);
-        for (int i = 0; i < node->childCount(); ++i) {
-            stack.append(node->child(i));
-        }
-    }
+    model_->SetDisplayMode(mode);
 }
 
 void TFolderTree::Build() {
-    clear();
-    pending_.clear();
+    selectionModel()->clear();
+    model_->Clear();
+    listings_.clear();
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
             &TFolderTree::OnDirectoryChanged);
 
-    desktop_ = AddNode(nullptr, fkDesktop, env_.desktopPath, QString(), true, true);
-    computer_ = AddNode(desktop_, fkComputer, QString(), QString(), false, true);
+    desktop_ = AddNode(nullptr, NewNode(fkDesktop, ToLocal(env_.desktopPath), {}, true, true));
+    computer_ = AddNode(desktop_, NewNode(fkComputer, {}, {}, false, true));
     RetranslateSpecialNodes();
     RefreshMounts(true);
     StartListing(desktop_);
     ApplyOptions();
-    desktop_->setExpanded(true);
-    computer_->setExpanded(true);
+    expand(model_->IndexOf(desktop_));
+    expand(model_->IndexOf(computer_));
     mountTimer_->start(env_.mountPollInterval);
 }
 
 void TFolderTree::TearDown() {
     mountTimer_->stop();
-    pollTimer_->stop();
     refreshTimer_->stop();
     changedPaths_.clear();
-    pending_.clear();
+    listings_.clear();  // their threads report to no one; their deadlines find nothing
     delete watcher_;
     watcher_ = nullptr;
-    clear();
+    selectionModel()->clear();
+    model_->Clear();
     desktop_ = computer_ = network_ = recycleBin_ = nullptr;
     mountText_.clear();
     mounts_ = {};
 }
 
-QTreeWidgetItem* TFolderTree::AddNode(QTreeWidgetItem* parent, TFolderKind kind,
-                                      const QString& path, const QString& displayName,
-                                      bool fileSystem, bool hasChildren, bool isLink) {
-    auto* node = new FolderItem();
-    node->setData(0, kRolePath, path);
-    node->setData(0, kRoleDisplayName, displayName);
-    node->setData(0, kRoleKind, static_cast<int>(kind));
-    node->setData(0, kRoleState, kUnloaded);
-    node->setData(0, kRoleFileSystem, fileSystem);
-    node->setChildIndicatorPolicy(hasChildren ? QTreeWidgetItem::ShowIndicator
-                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    QStyle* s = style();
-    QIcon icon;
-    switch (kind) {
-        case fkDesktop:
-            icon = s->standardIcon(QStyle::SP_DirHomeIcon);
-            break;
-        case fkComputer:
-            icon = s->standardIcon(QStyle::SP_ComputerIcon);
-            break;
-        case fkNetwork:
-            icon = s->standardIcon(QStyle::SP_DriveNetIcon);
-            break;
-        case fkServer:
-            icon = s->standardIcon(QStyle::SP_DriveNetIcon);
-            break;
-        case fkRecycleBin:
-            icon = s->standardIcon(QStyle::SP_TrashIcon);
-            break;
-        default:
-            icon = isLink ? s->standardIcon(QStyle::SP_DirLinkIcon)
-                          : s->standardIcon(QStyle::SP_DirIcon);
-            break;
-    }
-    node->setIcon(0, icon);
-    ApplyText(node);
-    if (parent == nullptr) {
-        addTopLevelItem(node);
-    } else if ((options_ & foVirtualFirst) && !fileSystem) {
-        parent->insertChild(0, node);
-    } else {
-        parent->addChild(node);
-    }
+std::unique_ptr<FolderNode> TFolderTree::NewNode(TFolderKind kind, std::string path,
+                                                 std::string displayName, bool fileSystem,
+                                                 bool hasChildren, bool isLink) const {
+    auto node = std::make_unique<FolderNode>();
+    node->kind = kind;
+    node->path = std::move(path);
+    node->displayName = std::move(displayName);
+    node->fileSystem = fileSystem;
+    node->isLink = isLink;
+    node->expandButton = hasChildren;
     return node;
 }
 
-void TFolderTree::ApplyText(QTreeWidgetItem* node) const {
-    if (node->data(0, kRolePlaceholder).toBool()) {
-        return;
+FolderNode* TFolderTree::AddNode(FolderNode* parent, std::unique_ptr<FolderNode> node) {
+    // Nodes outside the file system go first with foVirtualFirst, else every node goes last.
+    bool first = parent != nullptr && (options_ & foVirtualFirst) && !node->fileSystem;
+    return model_->Add(parent, std::move(node), first);
+}
+
+void TFolderTree::SetDisplayName(FolderNode* node, const QString& name) {
+    if (node != nullptr) {
+        node->displayName = ToLocal(name);
+        model_->Changed(node);
     }
-    QString name = node->data(0, kRoleDisplayName).toString();
-    switch (displayMode_) {
-        case dmUppercase:
-            name = name.toUpper();
-            break;
-        case dmLowercase:
-            name = name.toLower();
-            break;
-        case dmAsis:
-            break;
-    }
-    node->setText(0, name);
-    node->setToolTip(0, NodePath(node));
 }
 
 void TFolderTree::RetranslateSpecialNodes() {
-    auto set = [this](QTreeWidgetItem* node, const QString& text) {
-        if (node != nullptr) {
-            node->setData(0, kRoleDisplayName, text);
-            ApplyText(node);
-        }
-    };
-    set(desktop_, TranslateQ("Persönlicher Ordner"));
-    set(computer_, TranslateQ("Computer"));
-    set(network_, TranslateQ("Netzwerk"));
-    set(recycleBin_, TranslateQ("Papierkorb"));
+    SetDisplayName(desktop_, TranslateQ("Persönlicher Ordner"));
+    SetDisplayName(computer_, TranslateQ("Computer"));
+    SetDisplayName(network_, TranslateQ("Netzwerk"));
+    SetDisplayName(recycleBin_, TranslateQ("Papierkorb"));
     if (computer_ != nullptr) {
-        for (int i = 0; i < computer_->childCount(); ++i) {
-            QTreeWidgetItem* volume = computer_->child(i);
-            if (NodePath(volume) == QLatin1String("/")) {
-                set(volume, TranslateQ("Dateisystem"));
+        for (const auto& volume : computer_->children) {
+            if (volume->path == "/") {
+                SetDisplayName(volume.get(), TranslateQ("Dateisystem"));
             }
         }
     }
-    QList<QTreeWidgetItem*> stack{invisibleRootItem()};
-    while (!stack.isEmpty()) {
-        QTreeWidgetItem* node = stack.takeLast();
-        for (int i = 0; i < node->childCount(); ++i) {
-            QTreeWidgetItem* child = node->child(i);
-            if (child->data(0, kRolePlaceholder).toBool()) {
-                child->setText(0, TranslateQ("Wird gelesen ..."));
-            } else {
-                stack.append(child);
-            }
-        }
-    }
+    model_->TextsChanged();  // the rows of listings in progress
 }
 
 void TFolderTree::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && active_) {
         RetranslateSpecialNodes();
-        if (desktop_ != nullptr) {
-            desktop_->sortChildren(0, Qt::AscendingOrder);
-        }
+        SortChildren(desktop_);
     }
-    QTreeWidget::changeEvent(event);
+    QTreeView::changeEvent(event);
 }
 
 void TFolderTree::ApplyOptions() {
@@ -319,72 +221,124 @@ void TFolderTree::ApplyOptions() {
     }
     bool wantRecycle = (options_ & foRecycleBin) != 0;
     if (wantRecycle && recycleBin_ == nullptr) {
-        recycleBin_ = AddNode(desktop_, fkRecycleBin, QString(), QString(), false, false);
+        recycleBin_ = AddNode(desktop_, NewNode(fkRecycleBin, {}, {}, false, false));
     } else if (!wantRecycle && recycleBin_ != nullptr) {
-        delete recycleBin_;
-        recycleBin_ = nullptr;
+        model_->Remove(std::exchange(recycleBin_, nullptr));
     }
     bool wantNetwork = (options_ & foNetworkNeighborhood) != 0;
     if (wantNetwork && network_ == nullptr) {
-        network_ = AddNode(desktop_, fkNetwork, QStringLiteral("//"), QString(), false, false);
+        network_ = AddNode(desktop_, NewNode(fkNetwork, "//", {}, false, false));
         FillNetwork();
     } else if (!wantNetwork && network_ != nullptr) {
-        delete network_;
-        network_ = nullptr;
+        model_->Remove(std::exchange(network_, nullptr));
     }
     RetranslateSpecialNodes();
-    desktop_->sortChildren(0, Qt::AscendingOrder);
+    SortChildren(desktop_);
 }
 
-QString TFolderTree::NodePath(const QTreeWidgetItem* node) const {
-    return node == nullptr ? QString() : node->data(0, kRolePath).toString();
-}
-
-QString TFolderTree::DisplayName(const QTreeWidgetItem* node) const {
-    return node == nullptr ? QString() : node->data(0, kRoleDisplayName).toString();
-}
-
-TFolderKind TFolderTree::NodeKind(const QTreeWidgetItem* node) const {
-    if (node == nullptr || node->data(0, kRolePlaceholder).toBool()) {
-        return fkNone;
+void TFolderTree::SortChildren(FolderNode* node) {
+    if (node == nullptr) {
+        return;
     }
-    return static_cast<TFolderKind>(node->data(0, kRoleKind).toInt());
+    const auto& children = node->children;
+    std::vector<QString> texts;
+    texts.reserve(children.size());
+    for (const auto& child : children) {
+        texts.push_back(model_->Text(*child));
+    }
+    auto less = [&](int a, int b) {
+        auto ua = static_cast<std::size_t>(a);
+        auto ub = static_cast<std::size_t>(b);
+        return FolderTextLess(texts[ua], IsSpecialKind(KindOf(children[ua].get())), texts[ub],
+                              IsSpecialKind(KindOf(children[ub].get())));
+    };
+    std::vector<int> order(children.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (std::is_sorted(order.begin(), order.end(), less)) {
+        return;  // the common case: a first listing goes in sorted
+    }
+    std::stable_sort(order.begin(), order.end(), less);
+    model_->Reorder(node, order);
 }
 
-QString TFolderTree::PathOf(const QTreeWidgetItem* node) const {
-    switch (NodeKind(node)) {
-        case fkFolder:
-        case fkDesktop:
-            return NodePath(node);
-        default:
-            return QString();
+void TFolderTree::SetExpandButton(FolderNode* node, bool shown) {
+    if (node->expandButton != shown) {
+        node->expandButton = shown;
+        scheduleDelayedItemsLayout();  // the view keeps whether a row has children
     }
 }
 
-QTreeWidgetItem* TFolderTree::SelectedNode() const {
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? nullptr : selected.front();
+// ---- Nodes ------------------------------------------------------------------------------
+
+QString TFolderTree::NodePath(const FolderNode* node) const {
+    return node == nullptr ? QString() : FromLocal(node->path);
+}
+
+QString TFolderTree::DisplayName(const FolderNode* node) const {
+    return node == nullptr ? QString() : FromLocal(node->displayName);
+}
+
+QString TFolderTree::NodeText(const FolderNode* node) const {
+    return node == nullptr ? QString() : model_->Text(*node);
+}
+
+TFolderKind TFolderTree::NodeKind(const FolderNode* node) const {
+    return KindOf(node);
+}
+
+QString TFolderTree::PathOf(const FolderNode* node) const {
+    return FromLocal(PathOfNode(node));
+}
+
+const FolderNode* TFolderTree::SelectedNode() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : model_->NodeAt(selected.front());
 }
 
 QString TFolderTree::SelectedPath() const {
     return PathOf(SelectedNode());
 }
 
-bool TFolderTree::IsLoaded(const QTreeWidgetItem* node) const {
-    return node != nullptr && node->data(0, kRoleState).toInt() == kLoaded;
+int TFolderTree::TopNodeCount() const {
+    return model_->rowCount();
 }
 
-bool TFolderTree::IsLoading(const QTreeWidgetItem* node) const {
-    return PendingFor(node) != nullptr;
+bool TFolderTree::IsLoaded(const FolderNode* node) const {
+    return node != nullptr && node->loaded;
 }
 
-TFolderTree::Pending* TFolderTree::PendingFor(const QTreeWidgetItem* node) const {
+bool TFolderTree::IsLoading(const FolderNode* node) const {
+    return ListingFor(node) != nullptr;
+}
+
+bool TFolderTree::IsExpanded(const FolderNode* node) const {
+    return node != nullptr && isExpanded(model_->IndexOf(node));
+}
+
+void TFolderTree::SetExpanded(const FolderNode* node, bool expanded) {
+    if (node != nullptr) {
+        setExpanded(model_->IndexOf(node), expanded);
+    }
+}
+
+bool TFolderTree::HasExpandButton(const FolderNode* node) const {
+    return node != nullptr && model_->hasChildren(model_->IndexOf(node));
+}
+
+void TFolderTree::SetCurrentNode(const FolderNode* node) {
+    setCurrentIndex(model_->IndexOf(node));
+}
+
+const TFolderTree::Listing* TFolderTree::ListingFor(const FolderNode* node, quint64* ticket) const {
     if (node == nullptr) {
         return nullptr;
     }
-    for (const auto& pending : pending_) {
-        if (pending->index.isValid() && itemFromIndex(pending->index) == node) {
-            return pending.get();
+    for (const auto& [key, listing] : listings_) {
+        if (listing.node == node->id) {
+            if (ticket != nullptr) {
+                *ticket = key;
+            }
+            return &listing;
         }
     }
     return nullptr;
@@ -392,172 +346,150 @@ TFolderTree::Pending* TFolderTree::PendingFor(const QTreeWidgetItem* node) const
 
 // ---- Listing ----------------------------------------------------------------------------
 
-void TFolderTree::OnExpanded(QTreeWidgetItem* node) {
-    TFolderKind kind = NodeKind(node);
-    if ((kind == fkFolder || kind == fkDesktop) && !IsLoaded(node)) {
+void TFolderTree::OnExpanded(const QModelIndex& index) {
+    FolderNode* node = model_->NodeAt(index);
+    if (IsListedKind(KindOf(node)) && !node->loaded) {
         StartListing(node);
     }
 }
 
-void TFolderTree::SetPlaceholder(QTreeWidgetItem* node, bool loading) {
-    for (int i = node->childCount() - 1; i >= 0; --i) {
-        if (node->child(i)->data(0, kRolePlaceholder).toBool()) {
-            delete node->takeChild(i);
-        }
-    }
+void TFolderTree::SetPlaceholder(FolderNode* node, bool loading) {
+    model_->RemoveChildren(node, [](const FolderNode& child) { return child.placeholder; });
     if (loading) {
-        auto* placeholder = new QTreeWidgetItem();
-        placeholder->setData(0, kRolePlaceholder, true);
-        placeholder->setText(0, TranslateQ("Wird gelesen ..."));
-        placeholder->setFlags(Qt::NoItemFlags);
-        QFont font = placeholder->font(0);
-        font.setItalic(true);
-        placeholder->setFont(0, font);
-        node->addChild(placeholder);
+        auto placeholder = std::make_unique<FolderNode>();
+        placeholder->kind = fkNone;
+        placeholder->placeholder = true;
+        model_->Add(node, std::move(placeholder));
     }
 }
 
-// Nodes taken out of the tree and put back lose their pending listings (the jobs no longer
-// find them); a node that was waiting for its first listing closes and loads when next opened.
-void TFolderTree::ResetLoading(QTreeWidgetItem* node) {
-    QList<QTreeWidgetItem*> stack{node};
-    while (!stack.isEmpty()) {
-        QTreeWidgetItem* item = stack.takeLast();
-        if (!IsLoaded(item) && item->childCount() > 0) {
-            SetPlaceholder(item, false);
-            item->setExpanded(false);
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-        for (int i = 0; i < item->childCount(); ++i) {
-            stack.append(item->child(i));
-        }
-    }
-}
-
-void TFolderTree::StartListing(QTreeWidgetItem* node) {
+void TFolderTree::StartListing(FolderNode* node) {
     if (IsLoading(node)) {
         return;  // already on its way
     }
-    auto pending = std::make_unique<Pending>();
-    pending->index = QPersistentModelIndex(indexFromItem(node));
-    pending->job = FolderListingJob::Start(ToLocal(NodePath(node)), env_.lister);
-    pending->deadline = std::chrono::steady_clock::now() + env_.listingTimeout;
-    if (!IsLoaded(node) && node->childCount() == 0) {
+    const quint64 ticket = nextTicket_++;
+    Listing& listing = listings_[ticket];
+    listing.node = node->id;
+    listing.deadline = std::chrono::steady_clock::now() + env_.listingTimeout;
+    // The result comes back as a queued signal; the deadline closes the listing when no
+    // result came in time (a later one then finds no listing and is dropped).
+    listing.job = FolderListingJob::Start(node->path, env_.lister, [relay = relay_, ticket] {
+        std::lock_guard lock(relay->mutex);
+        if (relay->tree != nullptr) {
+            emit relay->tree->listingFinished(ticket, QPrivateSignal());
+        }
+    });
+    QTimer::singleShot(env_.listingTimeout, this, [this, ticket] { CompleteListing(ticket); });
+    if (!node->loaded && node->children.empty()) {
         SetPlaceholder(node, true);
-    }
-    pending_.push_back(std::move(pending));
-    if (!pollTimer_->isActive()) {
-        pollTimer_->start();
     }
 }
 
-bool TFolderTree::ListNow(QTreeWidgetItem* node) {
-    TFolderKind kind = NodeKind(node);
-    if (kind != fkFolder && kind != fkDesktop) {
+bool TFolderTree::ListNow(FolderNode* node) {
+    if (!IsListedKind(KindOf(node))) {
         return true;  // the special nodes are filled from the mount table
     }
     StartListing(node);
-    Pending* pending = PendingFor(node);
-    if (pending == nullptr) {
+    quint64 ticket = 0;
+    const Listing* listing = ListingFor(node, &ticket);
+    if (listing == nullptr) {
         return false;
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        pending->deadline - std::chrono::steady_clock::now());
-    pending->job->WaitFor(std::max(left, std::chrono::milliseconds(0)));
-    PollPending();
-    return IsLoaded(node);
+        listing->deadline - std::chrono::steady_clock::now());
+    listing->job->WaitFor(std::max(left, std::chrono::milliseconds(0)));
+    CompleteListing(ticket);
+    return node->loaded;
 }
 
-void TFolderTree::PollPending() {
-    auto now = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < pending_.size();) {
-        Pending& p = *pending_[i];
-        QTreeWidgetItem* node = p.index.isValid() ? itemFromIndex(p.index) : nullptr;
-        bool done = p.job->Done();
-        if (node != nullptr && !done && now < p.deadline) {
-            ++i;
-            continue;
-        }
-        auto finished = std::move(pending_[i]);
-        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (node == nullptr) {
-            continue;  // the node went away while its folder was being listed
-        }
-        std::optional<std::vector<SubfolderEntry>> result;
-        if (done) {
-            result = finished->job->Result();
-        }
-        if (result) {
-            MergeChildren(node, *result);
-        }
-        FinishListing(node, result.has_value());
+void TFolderTree::CompleteListing(quint64 ticket) {
+    auto it = listings_.find(ticket);
+    if (it == listings_.end()) {
+        return;  // completed before, or the tree was taken down since
     }
-    if (pending_.empty()) {
-        pollTimer_->stop();
+    const Listing listing = std::move(it->second);
+    listings_.erase(it);
+    FolderNode* node = model_->Find(listing.node);
+    if (node == nullptr) {
+        return;  // the node went away while its folder was being listed
     }
+    std::optional<std::vector<SubfolderEntry>> result;
+    if (listing.job->Done()) {
+        result = listing.job->Result();
+    }
+    if (result) {
+        MergeChildren(node, *result);
+    }
+    FinishListing(node, result.has_value());
 }
 
-void TFolderTree::MergeChildren(QTreeWidgetItem* node, const std::vector<SubfolderEntry>& entries) {
-    const QString folder = NodePath(node);
-    QHash<QString, const SubfolderEntry*> wanted;
+void TFolderTree::MergeChildren(FolderNode* node, const std::vector<SubfolderEntry>& entries) {
+    std::unordered_map<std::string, const SubfolderEntry*> wanted;
+    wanted.reserve(entries.size());
     for (const SubfolderEntry& entry : entries) {
-        wanted.insert(Joined(folder, FromLocal(entry.name)), &entry);
+        wanted.emplace(JoinPath(node->path, entry.name), &entry);
     }
-    QSet<QString> present;
-    for (int i = node->childCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem* child = node->child(i);
-        if (child->data(0, kRolePlaceholder).toBool() || IsSpecialKind(NodeKind(child))) {
-            continue;
-        }
-        QString path = NodePath(child);
-        if (!wanted.contains(path)) {
-            delete node->takeChild(i);
-        } else {
-            present.insert(path);
-        }
+    model_->RemoveChildren(node, [&](const FolderNode& child) {
+        return !child.placeholder && !IsSpecialKind(child.kind) && !wanted.contains(child.path);
+    });
+    std::unordered_set<std::string> present;
+    for (const auto& child : node->children) {
+        present.insert(child->path);
     }
+    // New folders go in already sorted, so a first listing needs no reordering.
+    std::vector<std::unique_ptr<FolderNode>> added;
+    std::vector<QString> texts;
     for (const SubfolderEntry& entry : entries) {
-        QString path = Joined(folder, FromLocal(entry.name));
+        std::string path = JoinPath(node->path, entry.name);
         if (!present.contains(path)) {
-            AddNode(node, fkFolder, path, FromLocal(entry.name), true, entry.hasSubfolders,
-                    entry.isLink);
+            added.push_back(NewNode(fkFolder, std::move(path), entry.name, true,
+                                    entry.hasSubfolders, entry.isLink));
+            texts.push_back(model_->Text(*added.back()));
         }
     }
+    std::vector<int> order(added.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return FolderTextLess(texts[static_cast<std::size_t>(a)], false,
+                              texts[static_cast<std::size_t>(b)], false);
+    });
+    std::vector<std::unique_ptr<FolderNode>> sorted;
+    sorted.reserve(added.size());
+    for (int i : order) {
+        sorted.push_back(std::move(added[static_cast<std::size_t>(i)]));
+    }
+    model_->Append(node, std::move(sorted));
 }
 
-void TFolderTree::FinishListing(QTreeWidgetItem* node, bool ok) {
+void TFolderTree::FinishListing(FolderNode* node, bool ok) {
     SetPlaceholder(node, false);
     if (ok) {
-        node->setData(0, kRoleState, kLoaded);
-        node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        node->loaded = true;
+        SetExpandButton(node, false);
         if (node != network_ && node != computer_) {
-            node->sortChildren(0, Qt::AscendingOrder);
+            SortChildren(node);
         }
         Watch(node);
-    } else {
+    } else if (!node->loaded) {
         // The folder could not be listed (gone, no permission, or no answer in time): a node
-        // opened for the first time stays closed and keeps its expand button, so the user
-        // can try again; a node listed before keeps what it showed.
-        if (!IsLoaded(node)) {
-            node->setExpanded(false);
-            node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
+        // opened for the first time stays closed and keeps its expand button, so the user can
+        // try again; a node listed before keeps what it showed.
+        collapse(model_->IndexOf(node));
+        SetExpandButton(node, true);
     }
     emit ChildrenLoaded(node, ok);
 }
 
-void TFolderTree::RefreshNode(QTreeWidgetItem* node) {
+void TFolderTree::RefreshNode(const FolderNode* node) {
     TFolderKind kind = NodeKind(node);
     if (kind == fkComputer || kind == fkNetwork || kind == fkServer) {
         RefreshMounts(true);
-        return;
-    }
-    if (kind == fkFolder || kind == fkDesktop) {
-        StartListing(node);
+    } else if (IsListedKind(kind)) {
+        StartListing(Mutable(node));
     }
 }
 
-void TFolderTree::Watch(QTreeWidgetItem* node) {
+void TFolderTree::Watch(const FolderNode* node) {
     QString path = NodePath(node);
     if (watcher_ != nullptr && !path.isEmpty() && !watcher_->directories().contains(path)) {
         watcher_->addPath(path);
@@ -577,7 +509,7 @@ void TFolderTree::RefreshChanged() {
     const QSet<QString> paths = std::exchange(changedPaths_, {});
     for (const QString& path : paths) {
         // The folder's own node, or (when it went away) its nearest loaded ancestor.
-        QTreeWidgetItem* node = FindNode(path, false);
+        const FolderNode* node = FindNode(path, false);
         if (node == nullptr || !IsLoaded(node)) {
             continue;
         }
@@ -592,21 +524,22 @@ void TFolderTree::RefreshChanged() {
     }
 }
 
-void TFolderTree::OnDoubleClicked(QTreeWidgetItem* node) {
-    if (NodeKind(node) != fkFolder) {
+void TFolderTree::OnDoubleClicked(const QModelIndex& index) {
+    FolderNode* node = model_->NodeAt(index);
+    if (KindOf(node) != fkFolder) {
         return;
     }
-    QString path = NodePath(node);
-    if (path.size() < 2 || path.startsWith(QLatin1String("//"))) {
-        if (node->childCount() == 0) {
-            node->setData(0, kRoleState, kUnloaded);
-            node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    const std::string& path = node->path;
+    if (path.size() < 2 || path.starts_with("//")) {
+        if (node->children.empty()) {
+            node->loaded = false;
+            SetExpandButton(node, true);
         }
         return;
     }
-    std::optional<bool> exists = FolderExistsWithin(ToLocal(path), env_.listingTimeout);
-    if (exists.has_value() && !*exists && node->parent() != nullptr) {
-        RefreshNode(node->parent());
+    std::optional<bool> exists = FolderExistsWithin(path, env_.listingTimeout);
+    if (exists.has_value() && !*exists && node->parent != nullptr) {
+        RefreshNode(node->parent);
     }
 }
 
@@ -632,162 +565,142 @@ void TFolderTree::FillComputer() {
         return;
     }
     // Volumes keep the mount order; a volume that stays keeps its node and branches.
-    QHash<QString, QTreeWidgetItem*> existing;
-    while (computer_->childCount() > 0) {
-        QTreeWidgetItem* child = computer_->takeChild(0);
-        existing.insert(NodePath(child), child);
-    }
+    std::unordered_set<std::string> wanted;
     for (const MountEntry& mount : mounts_.volumes) {
-        QString path = FromLocal(mount.mountPoint);
-        if (QTreeWidgetItem* kept = existing.take(path)) {
-            computer_->addChild(kept);
-            ResetLoading(kept);
-            continue;
-        }
-        QString name = path == QLatin1String("/") ? TranslateQ("Dateisystem") : path;
-        QTreeWidgetItem* volume = AddNode(computer_, fkFolder, path, name, true, true);
-        volume->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
+        wanted.insert(mount.mountPoint);
     }
-    qDeleteAll(existing);
-    computer_->setData(0, kRoleState, kLoaded);
+    model_->RemoveChildren(computer_,
+                           [&](const FolderNode& volume) { return !wanted.contains(volume.path); });
+    std::unordered_map<std::string, int> kept;
+    for (const auto& volume : computer_->children) {
+        kept.emplace(volume->path, volume->row);
+    }
+    std::vector<std::unique_ptr<FolderNode>> added;
+    for (const MountEntry& mount : mounts_.volumes) {
+        if (!kept.contains(mount.mountPoint)) {
+            std::string name =
+                mount.mountPoint == "/" ? ToLocal(TranslateQ("Dateisystem")) : mount.mountPoint;
+            added.push_back(NewNode(fkFolder, mount.mountPoint, std::move(name), true, true));
+        }
+    }
+    model_->Append(computer_, std::move(added));
+    std::unordered_map<std::string, int> rows;
+    for (const auto& volume : computer_->children) {
+        rows.emplace(volume->path, volume->row);
+    }
+    std::vector<int> order;
+    for (const MountEntry& mount : mounts_.volumes) {
+        order.push_back(rows.at(mount.mountPoint));
+    }
+    model_->Reorder(computer_, order);
+    computer_->loaded = true;
 }
 
 void TFolderTree::FillNetwork() {
     if (network_ == nullptr) {
         return;
     }
-    qDeleteAll(network_->takeChildren());
+    model_->RemoveChildren(network_, [](const FolderNode&) { return true; });
     for (const NetworkServer& server : mounts_.servers) {
-        QString name = FromLocal(server.name);
-        QTreeWidgetItem* serverNode = AddNode(network_, fkServer, QStringLiteral("//") + name, name,
-                                              false, !server.shares.empty());
+        FolderNode* serverNode = AddNode(
+            network_,
+            NewNode(fkServer, "//" + server.name, server.name, false, !server.shares.empty()));
         for (const NetworkShare& share : server.shares) {
-            AddNode(serverNode, fkFolder, FromLocal(share.mountPoint), FromLocal(share.share), true,
-                    true);
+            AddNode(serverNode, NewNode(fkFolder, share.mountPoint, share.share, true, true));
         }
-        serverNode->setData(0, kRoleState, kLoaded);
+        serverNode->loaded = true;
     }
-    network_->setData(0, kRoleState, kLoaded);
-    network_->setChildIndicatorPolicy(mounts_.servers.empty()
-                                          ? QTreeWidgetItem::DontShowIndicatorWhenChildless
-                                          : QTreeWidgetItem::ShowIndicator);
+    network_->loaded = true;
+    SetExpandButton(network_, !mounts_.servers.empty());
 }
 
 // ---- Finding and selecting paths --------------------------------------------------------
 
-QTreeWidgetItem* TFolderTree::FindNode(const QString& rawPath, bool load) {
-    if (!active_ || !rawPath.startsWith(QLatin1Char('/'))) {
+TreeAnchors TFolderTree::Anchors() const {
+    TreeAnchors anchors;
+    anchors.home = ToLocal(env_.desktopPath);
+    if (computer_ != nullptr) {
+        for (const auto& volume : computer_->children) {
+            anchors.volumes.push_back(volume->path);
+        }
+    }
+    anchors.network = network_ != nullptr;
+    if (network_ != nullptr) {
+        for (const auto& server : network_->children) {
+            TreeAnchors::Server entry{server->displayName, {}};
+            for (const auto& share : server->children) {
+                entry.shares.push_back(share->displayName);
+            }
+            anchors.servers.push_back(std::move(entry));
+        }
+    }
+    return anchors;
+}
+
+const FolderNode* TFolderTree::FindNode(const QString& rawPath, bool load) {
+    if (!active_) {
         return nullptr;
     }
-    QString path = rawPath;
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) {
-        path.chop(1);
-    }
-
-    QTreeWidgetItem* current = nullptr;
-    QString rest;
-    if (path.startsWith(QLatin1String("//"))) {
-        // A network path: the network node, the server, the share, then its folders.
-        if (network_ == nullptr) {
-            return nullptr;
-        }
-        QStringList parts = path.mid(2).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        current = network_;
-        if (parts.isEmpty()) {
-            return current;
-        }
-        QTreeWidgetItem* server = nullptr;
-        for (int i = 0; i < network_->childCount(); ++i) {
-            if (DisplayName(network_->child(i)) == parts.front()) {
-                server = network_->child(i);
-            }
-        }
-        if (server == nullptr) {
-            return current;
-        }
-        current = server;
-        parts.removeFirst();
-        if (parts.isEmpty()) {
-            return current;
-        }
-        for (int i = 0; i < server->childCount(); ++i) {
-            QString share = DisplayName(server->child(i));
-            if (share == parts.front() || share == QLatin1Char('/') + parts.front()) {
-                current = server->child(i);
-            }
-        }
-        if (current == server) {
-            return current;
-        }
-        parts.removeFirst();
-        rest = parts.join(QLatin1Char('/'));
-    } else if (!env_.desktopPath.isEmpty() && IsInside(path, env_.desktopPath) &&
-               desktop_ != nullptr) {
-        current = desktop_;
-        rest = path.mid(env_.desktopPath.size());
-    } else if (computer_ != nullptr) {
-        // The volume with the longest mount point that holds the path.
-        int best = -1;
-        for (int i = 0; i < computer_->childCount(); ++i) {
-            QString point = NodePath(computer_->child(i));
-            if (IsInside(path, point) &&
-                (best < 0 || point.size() > NodePath(computer_->child(best)).size())) {
-                best = i;
-            }
-        }
-        if (best < 0) {
-            return nullptr;
-        }
-        current = computer_->child(best);
-        rest = path.mid(NodePath(current) == QLatin1String("/") ? 0 : NodePath(current).size());
-    }
-    if (current == nullptr) {
+    std::optional<std::string> path = LookupPath(ToLocal(rawPath));
+    if (!path) {
         return nullptr;
     }
-
-    const QStringList components = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& component : components) {
-        if (!IsLoaded(current)) {
-            if (!load || !ListNow(current)) {
-                break;
-            }
-        }
-        QString wanted = Joined(NodePath(current), component);
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < current->childCount() && next == nullptr; ++i) {
-            QTreeWidgetItem* child = current->child(i);
-            if (NodeKind(child) == fkFolder && NodePath(child) == wanted) {
-                next = child;
-            }
-        }
-        if (next == nullptr) {
+    const TreeRoute route = RouteToPath(*path, Anchors());
+    FolderNode* current = nullptr;
+    switch (route.start) {
+        case RouteStart::kNone:
+            return nullptr;
+        case RouteStart::kNetwork:
+            return network_;
+        case RouteStart::kServer:
+            return network_->children[route.server].get();
+        case RouteStart::kShare:
+            current = network_->children[route.server]->children[route.share].get();
+            break;
+        case RouteStart::kDesktop:
+            current = desktop_;
+            break;
+        case RouteStart::kVolume:
+            current = computer_->children[route.volume].get();
+            break;
+    }
+    for (const std::string& name : route.names) {
+        if (!current->loaded && (!load || !ListNow(current))) {
             break;
         }
-        current = next;
+        const std::string wanted = JoinPath(current->path, name);
+        auto next =
+            std::find_if(current->children.begin(), current->children.end(),
+                         [&](const std::unique_ptr<FolderNode>& child) {
+                             return KindOf(child.get()) == fkFolder && child->path == wanted;
+                         });
+        if (next == current->children.end()) {
+            break;
+        }
+        current = next->get();
     }
     return current;
 }
 
-QTreeWidgetItem* TFolderTree::SelectPath(const QString& path) {
-    QTreeWidgetItem* node = FindNode(path, true);
-    setCurrentItem(node);
+const FolderNode* TFolderTree::SelectPath(const QString& path) {
+    const FolderNode* node = FindNode(path, true);
+    SetCurrentNode(node);
     if (node == nullptr) {
         clearSelection();
         return nullptr;
     }
-    for (QTreeWidgetItem* up = node->parent(); up != nullptr; up = up->parent()) {
-        up->setExpanded(true);
+    for (const FolderNode* up = node->parent; up != nullptr; up = up->parent) {
+        expand(model_->IndexOf(up));
     }
-    scrollToItem(node, QAbstractItemView::PositionAtCenter);
-    QString nodePath = NodePath(node);
-    if (NodeKind(node) == fkFolder && nodePath.size() > 1) {
-        std::optional<bool> exists = FolderExistsWithin(ToLocal(nodePath), env_.listingTimeout);
+    scrollTo(model_->IndexOf(node), QAbstractItemView::PositionAtCenter);
+    if (NodeKind(node) == fkFolder && node->path.size() > 1) {
+        std::optional<bool> exists = FolderExistsWithin(node->path, env_.listingTimeout);
         if (exists.has_value() && !*exists) {
             // The folder vanished since it was listed: refresh its parent, select nothing.
-            if (node->parent() != nullptr) {
-                RefreshNode(node->parent());
+            if (node->parent != nullptr) {
+                RefreshNode(node->parent);
             }
-            setCurrentItem(nullptr);
+            SetCurrentNode(nullptr);
             clearSelection();
             return nullptr;
         }

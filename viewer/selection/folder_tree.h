@@ -7,22 +7,26 @@
 //   ├─ Papierkorb            (fkRecycleBin, with foRecycleBin: the XDG trash)
 //   └─ folders of the home folder, sorted by name without regard to case
 //
-// Branches are listed when first opened, off the user-interface thread and with a time
-// limit: a slow or vanished mount never freezes the window, and a listing that fails or takes
-// too long leaves the node closed with its expand button. Loaded folders are watched; folders
-// created, removed or renamed appear and disappear by themselves, and the computer and
-// network nodes follow the mount table. Paths are native ("/"), compared case-sensitively.
+// The nodes are plain records (FolderNode) in an item model shown by this view. Branches are
+// listed when first opened, off the user-interface thread: each listing reports back by a
+// queued signal and has one deadline, so a slow or vanished mount never freezes the window,
+// and a listing that fails or takes too long leaves the node closed with its expand button.
+// Loaded folders are watched; folders created, removed or renamed appear and disappear by
+// themselves, and the computer and network nodes follow the mount table. Paths are native
+// ("/"), compared case-sensitively.
 #pragma once
 
-#include <QHash>
 #include <QSet>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "selection/folder_node.h"
 #include "selection/folder_tree_listing.h"
 #include "selection/folder_tree_mounts.h"
 
@@ -31,6 +35,9 @@ class QTimer;
 
 namespace scopra {
 
+class FolderTreeModel;
+struct TreeAnchors;
+
 enum TFolderOption : unsigned {
     foNetworkNeighborhood = 1u << 0,
     foRecycleBin = 1u << 1,
@@ -38,19 +45,7 @@ enum TFolderOption : unsigned {
 };
 using SFolderOption = unsigned;  // a set of TFolderOption
 
-enum TDisplayMode { dmAsis, dmUppercase, dmLowercase };
-
-enum TFolderKind : unsigned char {
-    fkFolder = 0,
-    fkNetwork = 1,
-    fkRecycleBin = 2,
-    fkComputer = 3,
-    fkDesktop = 4,
-    fkServer = 5,
-    fkNone = 6,
-};
-
-class TFolderTree : public QTreeWidget {
+class TFolderTree : public QTreeView {
     Q_OBJECT
   public:
     // What stands for the shell's special folders; tests replace it.
@@ -73,95 +68,113 @@ class TFolderTree : public QTreeWidget {
     void SetActive(bool active);
     SFolderOption FolderOptions() const { return options_; }
     void SetFolderOptions(SFolderOption options);
-    TDisplayMode DisplayMode() const { return displayMode_; }
+    TDisplayMode DisplayMode() const;
     void SetDisplayMode(TDisplayMode mode);
 
     // Asked when the session ends; true (or no handler) stops watching.
     std::function<bool()> OnEndSessionQuery;
 
-    QTreeWidgetItem* SelectedNode() const;
+    // Nodes are valid until the branch holding them is listed anew or the tree is taken down.
+    const FolderNode* SelectedNode() const;
     QString SelectedPath() const;
-    TFolderKind NodeKind(const QTreeWidgetItem* node) const;
+    TFolderKind NodeKind(const FolderNode* node) const;
     // Empty for no node and for the network, recycle bin, computer and server nodes.
-    QString PathOf(const QTreeWidgetItem* node) const;
-    QString NodePath(const QTreeWidgetItem* node) const;  // the stored path, as it stands
-    QString DisplayName(const QTreeWidgetItem* node) const;
+    QString PathOf(const FolderNode* node) const;
+    QString NodePath(const FolderNode* node) const;  // the stored path, as it stands
+    QString DisplayName(const FolderNode* node) const;
+    QString NodeText(const FolderNode* node) const;  // as shown, in the display mode's case
 
     // Selects the node of an absolute path, loading branches on the way (each waits at most
     // the listing time limit). A path whose last folders do not exist selects the deepest
     // existing one. Returns the selected node, or null (nothing selected) for an empty or
     // relative path, or when the folder itself has vanished.
-    QTreeWidgetItem* SelectPath(const QString& path);
+    const FolderNode* SelectPath(const QString& path);
     // Finds the node of a path; with `load` false only among branches already loaded.
-    QTreeWidgetItem* FindNode(const QString& path, bool load);
+    const FolderNode* FindNode(const QString& path, bool load);
 
-    QTreeWidgetItem* DesktopNode() const { return desktop_; }
-    QTreeWidgetItem* ComputerNode() const { return computer_; }
-    QTreeWidgetItem* NetworkNode() const { return network_; }
-    QTreeWidgetItem* RecycleBinNode() const { return recycleBin_; }
+    const FolderNode* DesktopNode() const { return desktop_; }
+    const FolderNode* ComputerNode() const { return computer_; }
+    const FolderNode* NetworkNode() const { return network_; }
+    const FolderNode* RecycleBinNode() const { return recycleBin_; }
+    int TopNodeCount() const;
 
-    bool IsLoaded(const QTreeWidgetItem* node) const;
-    bool IsLoading(const QTreeWidgetItem* node) const;
+    bool IsLoaded(const FolderNode* node) const;
+    bool IsLoading(const FolderNode* node) const;
+    bool IsExpanded(const FolderNode* node) const;
+    void SetExpanded(const FolderNode* node, bool expanded);  // as a click on its button does
+    bool HasExpandButton(const FolderNode* node) const;
+    void SetCurrentNode(const FolderNode* node);  // selects it as a click does (null: none)
 
     // Lists the node's children again and merges them (kept nodes keep their branches).
-    void RefreshNode(QTreeWidgetItem* node);
+    void RefreshNode(const FolderNode* node);
 
   signals:
     // The selection changed (OnChange).
-    void Change(QTreeWidgetItem* node);
+    void Change(const scopra::FolderNode* node);
     // A node's children were (re)loaded, or its listing failed (`ok` false).
-    void ChildrenLoaded(QTreeWidgetItem* node, bool ok);
+    void ChildrenLoaded(const scopra::FolderNode* node, bool ok);
+    // A worker thread has finished the listing of this ticket (queued to the tree's thread).
+    void listingFinished(quint64 ticket, QPrivateSignal);
 
   protected:
     void changeEvent(QEvent* event) override;
 
   private:
-    struct Pending;
+    struct Listing {
+        std::uint64_t node = 0;  // the id of the node being listed
+        std::shared_ptr<FolderListingJob> job;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    struct Relay;  // lets listing threads reach the tree for as long as it lives
 
+    FolderNode* Mutable(const FolderNode* node) const { return const_cast<FolderNode*>(node); }
     void Build();
     void TearDown();
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, TFolderKind kind, const QString& path,
-                             const QString& displayName, bool fileSystem, bool hasChildren,
-                             bool isLink = false);
-    void ApplyText(QTreeWidgetItem* node) const;
+    std::unique_ptr<FolderNode> NewNode(TFolderKind kind, std::string path, std::string displayName,
+                                        bool fileSystem, bool hasChildren,
+                                        bool isLink = false) const;
+    FolderNode* AddNode(FolderNode* parent, std::unique_ptr<FolderNode> node);
     void ApplyOptions();
     void RetranslateSpecialNodes();
+    void SetDisplayName(FolderNode* node, const QString& name);
+    void SortChildren(FolderNode* node);
+    void SetExpandButton(FolderNode* node, bool shown);
 
-    void OnExpanded(QTreeWidgetItem* node);
-    void OnDoubleClicked(QTreeWidgetItem* node);
-    void StartListing(QTreeWidgetItem* node);
-    bool ListNow(QTreeWidgetItem* node);  // synchronous with the time limit
-    void PollPending();
-    void MergeChildren(QTreeWidgetItem* node, const std::vector<SubfolderEntry>& entries);
-    void FinishListing(QTreeWidgetItem* node, bool ok);
-    void SortChildren(QTreeWidgetItem* node);
-    void SetPlaceholder(QTreeWidgetItem* node, bool loading);
-    void ResetLoading(QTreeWidgetItem* node);
-    Pending* PendingFor(const QTreeWidgetItem* node) const;
+    void OnExpanded(const QModelIndex& index);
+    void OnDoubleClicked(const QModelIndex& index);
+    void StartListing(FolderNode* node);
+    bool ListNow(FolderNode* node);  // waits for the listing until its deadline
+    void CompleteListing(quint64 ticket);
+    void MergeChildren(FolderNode* node, const std::vector<SubfolderEntry>& entries);
+    void FinishListing(FolderNode* node, bool ok);
+    void SetPlaceholder(FolderNode* node, bool loading);
+    const Listing* ListingFor(const FolderNode* node, quint64* ticket = nullptr) const;
 
     void RefreshMounts(bool force);
     void FillComputer();
     void FillNetwork();
-    void Watch(QTreeWidgetItem* node);
+    void Watch(const FolderNode* node);
     void OnDirectoryChanged(const QString& path);
     void RefreshChanged();
+    TreeAnchors Anchors() const;
 
+    FolderTreeModel* model_ = nullptr;
     Environment env_;
     bool active_ = false;
     SFolderOption options_ = 0;
-    TDisplayMode displayMode_ = dmAsis;
-    QTreeWidgetItem* desktop_ = nullptr;
-    QTreeWidgetItem* computer_ = nullptr;
-    QTreeWidgetItem* network_ = nullptr;
-    QTreeWidgetItem* recycleBin_ = nullptr;
+    FolderNode* desktop_ = nullptr;
+    FolderNode* computer_ = nullptr;
+    FolderNode* network_ = nullptr;
+    FolderNode* recycleBin_ = nullptr;
     MountTable mounts_;
     std::string mountText_;
     QFileSystemWatcher* watcher_ = nullptr;
-    QTimer* pollTimer_ = nullptr;
     QTimer* mountTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QSet<QString> changedPaths_;
-    std::vector<std::unique_ptr<Pending>> pending_;
+    std::map<quint64, Listing> listings_;
+    quint64 nextTicket_ = 1;
+    std::shared_ptr<Relay> relay_;
 };
 
 }  // namespace scopra

@@ -122,16 +122,23 @@ std::optional<bool> FolderExistsWithin(const std::string& path, std::chrono::mil
     return check->exists;
 }
 
-std::shared_ptr<FolderListingJob> FolderListingJob::Start(std::string path, FolderLister lister) {
+std::shared_ptr<FolderListingJob> FolderListingJob::Start(std::string path, FolderLister lister,
+                                                          std::function<void()> done) {
     std::shared_ptr<FolderListingJob> job(new FolderListingJob(std::move(path)));
+    auto finish = [job, done = std::move(done)](std::optional<std::vector<SubfolderEntry>> result) {
+        job->Finish(std::move(result));
+        if (done) {
+            done();
+        }
+    };
     // Detached on purpose: a listing stuck on a dead mount must not hold up anyone, not even
-    // the end of the program. The thread owns a share of the job, nothing else.
+    // the end of the program. The thread owns a share of the job and its callback, nothing else.
     try {
-        std::thread([job, lister = std::move(lister)] {
-            job->Finish(lister ? lister(job->path_) : std::nullopt);
+        std::thread([job, finish, lister = std::move(lister)] {
+            finish(lister ? lister(job->path_) : std::nullopt);
         }).detach();
     } catch (const std::system_error&) {
-        job->Finish(std::nullopt);  // no thread to be had: the listing fails like any other
+        finish(std::nullopt);  // no thread to be had: the listing fails like any other
     }
     return job;
 }

@@ -1,6 +1,7 @@
 // Listing the subfolders of a folder on a worker thread, so that a slow or vanished mount
-// can never freeze the caller: the caller waits at most as long as it chooses, and a listing
-// that hangs is simply abandoned (its thread ends whenever the system call returns). Qt-free.
+// can never freeze the caller: the caller is told when the listing is done, or waits at most
+// as long as it chooses, and a listing that hangs is simply abandoned (its thread ends
+// whenever the system call returns). Qt-free.
 #pragma once
 
 #include <chrono>
@@ -35,9 +36,11 @@ using FolderLister = std::function<std::optional<std::vector<SubfolderEntry>>(co
 
 class FolderListingJob {
   public:
-    // Starts listing `path` on a thread of its own.
+    // Starts listing `path` on a thread of its own. `done`, when given, is called once the
+    // result is in, on the listing's thread (or on the caller's when no thread could be had).
     static std::shared_ptr<FolderListingJob> Start(std::string path,
-                                                   FolderLister lister = ListSubfolders);
+                                                   FolderLister lister = ListSubfolders,
+                                                   std::function<void()> done = {});
 
     // Waits at most `timeout` for the result; true when the listing has finished.
     bool WaitFor(std::chrono::milliseconds timeout);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QElapsedTimer>
 #include <atomic>
@@ -39,16 +40,24 @@ class FolderTreeTest : public ::testing::Test {
         tree_.SetEnvironment(env);
     }
 
-    QStringList ChildTexts(QTreeWidgetItem* node) {
+    // The texts the view shows below a node, read through the model as the view reads them.
+    QStringList ChildTexts(const FolderNode* node) {
         QStringList texts;
-        for (int i = 0; i < node->childCount(); ++i)
-            texts << node->child(i)->text(0);
+        QAbstractItemModel* model = tree_.model();
+        QModelIndex parent = IndexOf(node);
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            texts << model->index(row, 0, parent).data().toString();
         return texts;
     }
-    QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const QString& text) {
-        for (int i = 0; i < node->childCount(); ++i) {
-            if (node->child(i)->text(0) == text)
-                return node->child(i);
+    QModelIndex IndexOf(const FolderNode* node) {
+        if (node == nullptr)
+            return {};
+        return tree_.model()->index(node->row, 0, IndexOf(node->parent));
+    }
+    const FolderNode* ChildNamed(const FolderNode* node, const QString& text) {
+        for (const auto& child : node->children) {
+            if (tree_.NodeText(child.get()) == text)
+                return child.get();
         }
         return nullptr;
     }
@@ -58,14 +67,18 @@ class FolderTreeTest : public ::testing::Test {
     std::string mounts_;
     TFolderTree::Environment env_;
     TFolderTree tree_;
+    // Checks every change of the model against the rules of Qt's item models (aborts on a
+    // broken rule).
+    QAbstractItemModelTester tester_{tree_.model(),
+                                     QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(FolderTreeTest, BuildsTheSpecialNodesWithTheirKindsAndPaths) {
     tree_.SetFolderOptions(foNetworkNeighborhood | foRecycleBin);
     tree_.SetActive(true);
-    QTreeWidgetItem* desktop = tree_.DesktopNode();
+    const FolderNode* desktop = tree_.DesktopNode();
     ASSERT_NE(desktop, nullptr);
-    EXPECT_EQ(tree_.topLevelItemCount(), 1);
+    EXPECT_EQ(tree_.TopNodeCount(), 1);
     EXPECT_EQ(tree_.NodeKind(desktop), fkDesktop);
     EXPECT_EQ(tree_.PathOf(desktop), home_);
     EXPECT_EQ(tree_.NodeKind(tree_.ComputerNode()), fkComputer);
@@ -75,20 +88,22 @@ TEST_F(FolderTreeTest, BuildsTheSpecialNodesWithTheirKindsAndPaths) {
     EXPECT_EQ(tree_.PathOf(tree_.NetworkNode()), "");
     EXPECT_EQ(tree_.NodeKind(tree_.RecycleBinNode()), fkRecycleBin);
     EXPECT_EQ(tree_.NodeKind(nullptr), fkNone);
-    EXPECT_TRUE(desktop->isExpanded());
-    EXPECT_TRUE(tree_.ComputerNode()->isExpanded());
+    EXPECT_EQ(desktop->parent, nullptr);
+    EXPECT_TRUE(tree_.IsExpanded(desktop));
+    EXPECT_TRUE(tree_.IsExpanded(tree_.ComputerNode()));
 
-    QTreeWidgetItem* server = tree_.NetworkNode()->child(0);
+    const FolderNode* server = tree_.NetworkNode()->children.at(0).get();
     EXPECT_EQ(tree_.NodeKind(server), fkServer);
     EXPECT_EQ(tree_.NodePath(server), "//server1");
     EXPECT_EQ(tree_.PathOf(server), "");
-    EXPECT_EQ(tree_.PathOf(server->child(0)), root_ + QStringLiteral("/volA"));
+    EXPECT_EQ(tree_.PathOf(server->children.at(0).get()), root_ + QStringLiteral("/volA"));
+    EXPECT_EQ(tree_.NodeText(server->children.at(0).get()), "archiv");
 
     tree_.SetFolderOptions(0);
     EXPECT_EQ(tree_.NetworkNode(), nullptr);
     EXPECT_EQ(tree_.RecycleBinNode(), nullptr);
     tree_.SetActive(false);
-    EXPECT_EQ(tree_.topLevelItemCount(), 0);
+    EXPECT_EQ(tree_.TopNodeCount(), 0);
 }
 
 TEST_F(FolderTreeTest, DrivesKeepMountOrderWhileFoldersAreSortedByName) {
@@ -103,7 +118,7 @@ TEST_F(FolderTreeTest, DrivesKeepMountOrderWhileFoldersAreSortedByName) {
                                            QStringLiteral("beta"), QStringLiteral("data"),
                                            QStringLiteral("gamma")}));
     for (int i = 0; i < 3; ++i) {
-        TFolderKind kind = tree_.NodeKind(tree_.DesktopNode()->child(i));
+        TFolderKind kind = tree_.NodeKind(tree_.DesktopNode()->children.at(i).get());
         EXPECT_TRUE(kind == fkComputer || kind == fkNetwork || kind == fkRecycleBin) << i;
     }
     tree_.SetDisplayMode(dmUppercase);
@@ -114,7 +129,7 @@ TEST_F(FolderTreeTest, DrivesKeepMountOrderWhileFoldersAreSortedByName) {
 
 TEST_F(FolderTreeTest, SelectPathRules) {
     tree_.SetActive(true);
-    QTreeWidgetItem* deep = tree_.SelectPath(home_ + QStringLiteral("/data/2004/0508"));
+    const FolderNode* deep = tree_.SelectPath(home_ + QStringLiteral("/data/2004/0508"));
     ASSERT_NE(deep, nullptr);
     EXPECT_EQ(tree_.SelectedPath(), home_ + QStringLiteral("/data/2004/0508"));
     // One trailing separator is dropped: the same node.
@@ -128,12 +143,12 @@ TEST_F(FolderTreeTest, SelectPathRules) {
     // Outside the home folder through the computer's volumes, the longest mount point first.
     EXPECT_EQ(tree_.PathOf(tree_.SelectPath(root_ + QStringLiteral("/volB/x"))),
               root_ + QStringLiteral("/volB/x"));
-    EXPECT_EQ(tree_.NodeKind(tree_.SelectPath(root_ + QStringLiteral("/volB/x"))->parent()),
+    EXPECT_EQ(tree_.NodeKind(tree_.SelectPath(root_ + QStringLiteral("/volB/x"))->parent),
               fkFolder);
-    EXPECT_EQ(tree_.SelectPath(QStringLiteral("/"))->text(0), "Dateisystem");
+    EXPECT_EQ(tree_.NodeText(tree_.SelectPath(QStringLiteral("/"))), "Dateisystem");
     // Empty and relative paths select nothing.
     EXPECT_EQ(tree_.SelectPath(QString()), nullptr);
-    EXPECT_EQ(tree_.currentItem(), nullptr);
+    EXPECT_FALSE(tree_.currentIndex().isValid());
     EXPECT_EQ(tree_.SelectPath(QStringLiteral("data")), nullptr);
     EXPECT_EQ(tree_.SelectedPath(), "");
 }
@@ -144,26 +159,39 @@ TEST_F(FolderTreeTest, AVanishedFolderIsNotSelected) {
     ASSERT_TRUE(QDir(home_ + QStringLiteral("/beta")).removeRecursively());
     EXPECT_EQ(tree_.FindNode(home_ + QStringLiteral("/beta"), false) != nullptr, true);
     // Found by its listed node, gone on disk: nothing is selected.
-    QTreeWidgetItem* selected = tree_.SelectPath(home_ + QStringLiteral("/beta"));
+    const FolderNode* selected = tree_.SelectPath(home_ + QStringLiteral("/beta"));
     EXPECT_TRUE(selected == nullptr || tree_.PathOf(selected) == home_);
 }
 
 TEST_F(FolderTreeTest, FoldersCreatedAndRemovedAppearAndDisappearByThemselves) {
     tree_.SetActive(true);
-    QTreeWidgetItem* data = tree_.SelectPath(home_ + QStringLiteral("/data/2004"));
+    const FolderNode* data = tree_.SelectPath(home_ + QStringLiteral("/data/2004"));
     ASSERT_NE(data, nullptr);
-    data->setExpanded(true);
+    tree_.SetExpanded(data, true);
     ASSERT_TRUE(test::WaitUntil([&] { return tree_.IsLoaded(data); }));
     EXPECT_EQ(ChildTexts(data), QStringList{QStringLiteral("0508")});
+    const FolderNode* day = tree_.SelectPath(home_ + QStringLiteral("/data/2004/0508"));
+    ASSERT_NE(day, nullptr);
+    std::vector<const FolderNode*> changes;
+    QObject::connect(&tree_, &TFolderTree::Change,
+                     [&](const FolderNode* node) { changes.push_back(node); });
 
+    // The new folder sorts before the selected one: the selection moves with its node.
     QDir(home_).mkpath(QStringLiteral("data/2004/0101"));
     EXPECT_TRUE(test::WaitUntil([&] { return ChildTexts(data).size() == 2; }));
     EXPECT_EQ(ChildTexts(data), (QStringList{QStringLiteral("0101"), QStringLiteral("0508")}));
-    EXPECT_TRUE(data->isExpanded());
+    EXPECT_TRUE(tree_.IsExpanded(data));
+    EXPECT_EQ(tree_.SelectedNode(), day);
+    EXPECT_EQ(tree_.currentIndex().data().toString(), "0508");
+    EXPECT_TRUE(changes.empty());
 
     QDir(home_).rmdir(QStringLiteral("data/2004/0508"));
     EXPECT_TRUE(test::WaitUntil([&] { return ChildTexts(data).size() == 1; }));
     EXPECT_EQ(ChildTexts(data), QStringList{QStringLiteral("0101")});
+    // The selected folder went: as in every single-selection view, its neighbour is selected.
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(tree_.SelectedNode(), changes.front());
+    EXPECT_EQ(tree_.SelectedPath(), home_ + QStringLiteral("/data/2004/0101"));
 }
 
 TEST_F(FolderTreeTest, AChangeWhileTheFolderIsBeingListedIsNotLost) {
@@ -180,9 +208,9 @@ TEST_F(FolderTreeTest, AChangeWhileTheFolderIsBeingListedIsNotLost) {
     };
     tree_.SetEnvironment(env_);
     tree_.SetActive(true);
-    QTreeWidgetItem* beta = tree_.SelectPath(home_ + QStringLiteral("/beta"));
+    const FolderNode* beta = tree_.SelectPath(home_ + QStringLiteral("/beta"));
     ASSERT_NE(beta, nullptr);
-    beta->setExpanded(true);
+    tree_.SetExpanded(beta, true);
     ASSERT_TRUE(test::WaitUntil([&] { return tree_.IsLoaded(beta) && !tree_.IsLoading(beta); }));
 
     QDir(home_).mkpath(QStringLiteral("beta/first"));
@@ -202,17 +230,19 @@ TEST_F(FolderTreeTest, AListingThatFailsLeavesTheNodeClosed) {
     };
     tree_.SetEnvironment(env_);
     tree_.SetActive(true);
-    QTreeWidgetItem* gamma = tree_.SelectPath(home_ + QStringLiteral("/gamma"));
+    const FolderNode* gamma = tree_.SelectPath(home_ + QStringLiteral("/gamma"));
     ASSERT_NE(gamma, nullptr);
     bool failed = false;
-    QObject::connect(&tree_, &TFolderTree::ChildrenLoaded, [&](QTreeWidgetItem* node, bool ok) {
+    QObject::connect(&tree_, &TFolderTree::ChildrenLoaded, [&](const FolderNode* node, bool ok) {
         failed = failed || (node == gamma && !ok);
     });
-    gamma->setExpanded(true);
+    tree_.SetExpanded(gamma, true);
+    EXPECT_EQ(ChildTexts(gamma), QStringList{"Wird gelesen ..."});  // while it is being listed
     ASSERT_TRUE(test::WaitUntil([&] { return failed; }));
-    EXPECT_FALSE(gamma->isExpanded());
+    EXPECT_FALSE(tree_.IsExpanded(gamma));
     EXPECT_FALSE(tree_.IsLoaded(gamma));
-    EXPECT_EQ(gamma->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_TRUE(ChildTexts(gamma).isEmpty());
+    EXPECT_TRUE(tree_.HasExpandButton(gamma));
 }
 
 TEST_F(FolderTreeTest, ASlowFolderNeverBlocksTheWindow) {
@@ -226,17 +256,17 @@ TEST_F(FolderTreeTest, ASlowFolderNeverBlocksTheWindow) {
     tree_.SetEnvironment(env_);
     tree_.SetActive(true);
     ASSERT_TRUE(test::WaitUntil([&] { return tree_.IsLoaded(tree_.DesktopNode()); }));
-    QTreeWidgetItem* alpha = tree_.FindNode(home_ + QStringLiteral("/Alpha"), false);
+    const FolderNode* alpha = tree_.FindNode(home_ + QStringLiteral("/Alpha"), false);
     ASSERT_NE(alpha, nullptr);
 
     QElapsedTimer clock;
     clock.start();
-    alpha->setExpanded(true);  // returns at once; the listing runs elsewhere
+    tree_.SetExpanded(alpha, true);  // returns at once; the listing runs elsewhere
     EXPECT_LT(clock.elapsed(), 100);
     EXPECT_TRUE(tree_.IsLoading(alpha));
     ASSERT_TRUE(test::WaitUntil([&] { return !tree_.IsLoading(alpha); }, 1500));
     EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_FALSE(alpha->isExpanded());
+    EXPECT_FALSE(tree_.IsExpanded(alpha));
     EXPECT_FALSE(tree_.IsLoaded(alpha));
 
     clock.restart();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "selection/folder_node.h"
 #include "selection/folder_tree_listing.h"
 #include "selection/folder_tree_mounts.h"
 
@@ -111,6 +112,55 @@ TEST_F(FolderListing, AJobThatHangsIsAbandonedAtItsTimeLimit) {
     std::shared_ptr<FolderListingJob> fast = FolderListingJob::Start(root_.string());
     ASSERT_TRUE(fast->WaitFor(std::chrono::seconds(5)));
     EXPECT_EQ(fast->Result()->size(), 4u);
+}
+
+TEST_F(FolderListing, AJobTellsWhenItsResultIsIn) {
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::shared_ptr<FolderListingJob> job;
+        bool called = false;
+        bool doneWhenCalled = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    std::unique_lock lock(seen->mutex);
+    seen->job = FolderListingJob::Start(root_.string(), ListSubfolders, [seen] {
+        std::lock_guard inner(seen->mutex);
+        seen->called = true;
+        seen->doneWhenCalled = seen->job->Done();
+        seen->cv.notify_all();
+    });
+    ASSERT_TRUE(seen->cv.wait_for(lock, std::chrono::seconds(5), [&] { return seen->called; }));
+    EXPECT_TRUE(seen->doneWhenCalled);
+    EXPECT_EQ(seen->job->Result()->size(), 4u);
+    seen->job.reset();  // the job's thread holds the callback, the callback the job: break it
+}
+
+FolderNode Node(TFolderKind kind, std::string path, bool placeholder = false) {
+    FolderNode node;
+    node.kind = kind;
+    node.path = std::move(path);
+    node.placeholder = placeholder;
+    return node;
+}
+
+TEST(FolderNodeRules, KindsAndPaths) {
+    FolderNode folder = Node(fkFolder, "/data");
+    FolderNode desktop = Node(fkDesktop, "/home/u");
+    FolderNode placeholder = Node(fkNone, "", true);
+    EXPECT_EQ(PathOfNode(&folder), "/data");
+    EXPECT_EQ(PathOfNode(&desktop), "/home/u");
+    EXPECT_EQ(KindOf(&placeholder), fkNone);
+    EXPECT_EQ(KindOf(nullptr), fkNone);
+    EXPECT_EQ(PathOfNode(nullptr), "");
+    for (TFolderKind kind : {fkNetwork, fkRecycleBin, fkComputer, fkServer}) {
+        FolderNode special = Node(kind, "//srv");
+        EXPECT_EQ(PathOfNode(&special), "") << int(kind);
+        EXPECT_EQ(IsSpecialKind(kind), kind != fkServer) << int(kind);
+        EXPECT_FALSE(IsListedKind(kind)) << int(kind);
+    }
+    EXPECT_TRUE(IsListedKind(fkFolder));
+    EXPECT_TRUE(IsListedKind(fkDesktop));
 }
 
 }  // namespace

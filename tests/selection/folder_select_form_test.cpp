@@ -34,13 +34,14 @@ TEST_F(FolderSelectTest, OkIsEnabledOnlyForFoldersAndTheDesktop) {
         auto* button = form_.findChild<QPushButton*>(QStringLiteral("ButtonOK"));
         EXPECT_FALSE(button->isEnabled());  // nothing is preselected
         EXPECT_EQ(form_.findChild<QLabel*>(QStringLiteral("CaptionLabel"))->text(), "Bitte wählen");
-        tree->setCurrentItem(tree->ComputerNode());
+        EXPECT_EQ(tree->SelectedNode(), nullptr);
+        tree->SetCurrentNode(tree->ComputerNode());
         EXPECT_FALSE(button->isEnabled());
-        tree->setCurrentItem(tree->NetworkNode());
+        tree->SetCurrentNode(tree->NetworkNode());
         EXPECT_FALSE(button->isEnabled());
-        tree->setCurrentItem(tree->NetworkNode()->child(0));  // the server
+        tree->SetCurrentNode(tree->NetworkNode()->children.at(0).get());  // the server
         EXPECT_FALSE(button->isEnabled());
-        tree->setCurrentItem(tree->DesktopNode());
+        tree->SetCurrentNode(tree->DesktopNode());
         EXPECT_TRUE(button->isEnabled());
         tree->SelectPath(root_ + QStringLiteral("/home/data"));
         EXPECT_TRUE(button->isEnabled());
@@ -52,16 +53,21 @@ TEST_F(FolderSelectTest, OkIsEnabledOnlyForFoldersAndTheDesktop) {
     EXPECT_FALSE(form_.Tree()->Active());  // built anew for every showing
 }
 
-TEST_F(FolderSelectTest, CancelLeavesTheFolderAndAnInitialFolderIsSelected) {
+TEST_F(FolderSelectTest, EveryShowingStartsWithoutAChoiceAndCancelKeepsTheFolder) {
     QString chosen = QStringLiteral("unchanged");
     test::WhenModal([this](QWidget*) {
-        EXPECT_EQ(form_.Tree()->SelectedPath(), root_ + QStringLiteral("/home/data"));
-        EXPECT_TRUE(form_.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled());
+        form_.Tree()->SelectPath(root_ + QStringLiteral("/home/data"));
+        form_.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    ASSERT_TRUE(form_.SelectFolder(QStringLiteral("x"), &chosen));
+    test::WhenModal([this](QWidget*) {
+        EXPECT_EQ(form_.Tree()->SelectedNode(), nullptr);
+        EXPECT_FALSE(form_.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled());
         form_.findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
     });
-    EXPECT_FALSE(form_.SelectFolder(QStringLiteral("x"), &chosen,
-                                    root_ + QStringLiteral("/home/data/missing")));
-    EXPECT_EQ(chosen, "unchanged");
+    QString again = QStringLiteral("unchanged");
+    EXPECT_FALSE(form_.SelectFolder(QStringLiteral("x"), &again));
+    EXPECT_EQ(again, "unchanged");
 }
 
 }  // namespace
