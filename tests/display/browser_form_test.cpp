@@ -186,7 +186,7 @@ TEST_F(BrowserFormTest, ShowingDisplaysTheFirstRowWithItsPagesAndCurve) {
     EXPECT_EQ(chart.ActiveWindow(), 1);
     EXPECT_EQ(Bottom(), (AxisRange{0, 100})) << "zoom mode 0: the protocol's zoom";
     EXPECT_FALSE(Find<QPushButton>("ButtonPrint")->isEnabled());
-    EXPECT_FALSE(Find<QPushButton>("ButtonExport")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("ButtonExport")->isEnabled());
 }
 
 TEST_F(BrowserFormTest, PointsGridAppearsAboveOuterHeight670) {

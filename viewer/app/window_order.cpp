@@ -4,6 +4,8 @@
 #include "app/setup_form.h"
 #include "app/window_set.h"
 #include "display/browser_form.h"
+#include "export/export_form.h"
+#include "export/viewer_export.h"
 #include "printing/print_form.h"
 #include "printing/printer_dialog_form.h"
 #include "selection/abort_form.h"
@@ -13,11 +15,11 @@
 namespace scopra {
 
 void WindowSet::CreateAll() {
-    Add<TMainForm>();     // 1 "Scopra"
-    Add<TSetupForm>();    // 2 "Voreinstellungen" (loads the settings)
-    Add<TBrowserForm>();  // 3 "Messprotokolle"
-    Add<TPrintForm>();    // 4 holds the reports
-    // 5 TExportForm "Messprotokolle exportieren"
+    Add<TMainForm>();           // 1 "Scopra"
+    Add<TSetupForm>();          // 2 "Voreinstellungen" (loads the settings)
+    Add<TBrowserForm>();        // 3 "Messprotokolle"
+    Add<TPrintForm>();          // 4 holds the reports
+    Add<TExportForm>();         // 5 "Messprotokolle exportieren"
     Add<TPrinterDialogForm>();  // 6 "Messprotokolle drucken"
     Add<TFolderSelectForm>();   // 7 "Ordner auswählen"
     Add<TFileDialogForm>();     // 8 "Protokolle öffnen"
@@ -45,6 +47,9 @@ void WindowSet::CreateAll() {
     Find<TMainForm>()->SetOpenDialogHandler([fileDialog] { fileDialog->ShowDialog(); });
     QObject::connect(Find<TMainForm>(), &TMainForm::openProtocolsRequested, Find<TBrowserForm>(),
                      &TBrowserForm::ShowProtocols);
+    // "Exportieren ..." runs the export dialog over the viewer's list.
+    Find<TExportForm>()->SetFolderSelectForm(Find<TFolderSelectForm>());
+    ConnectViewerExport(Find<TBrowserForm>(), Find<TExportForm>());
 }
 
 }  // namespace scopra

@@ -24,17 +24,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/help.h"
-#include "frame/settings.h"
-#include "frame/system_services.h"
-#include "frame/ui_language.h"
-#include "frame/window_positions.h"
 #include "display/chart_colors.h"
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
 #include "display/protocol_pages.h"
 #include "display/result_icons.h"
 #include "display/tool_icons.h"
+#include "frame/help.h"
+#include "frame/settings.h"
+#include "frame/system_services.h"
+#include "frame/ui_language.h"
+#include "frame/window_positions.h"
 #include "protocol/result_texts.h"
 #include "util/dates.h"
 #include "util/translate.h"
@@ -71,8 +71,16 @@ QString DateTimeText(int32_t seconds) {
 // A list row that owns its entry and sorts by the list's sort column.
 class ProtocolItem : public QTreeWidgetItem {
   public:
-    explicit ProtocolItem(ProtocolListRow row) : row_(std::move(row)) {}
+    explicit ProtocolItem(ProtocolListRow row) { SetRow(std::move(row)); }
     const ProtocolListRow& Row() const { return row_; }
+    void SetRow(ProtocolListRow row) {
+        row_ = std::move(row);
+        setIcon(kColumnResult, ResultIcon(row_.icon));
+        for (int c = 0; c < kListColumnCount; ++c) {
+            setText(c, QString::fromStdString(row_.texts[static_cast<size_t>(c)]));
+        }
+        setText(kColumnDate, DateTimeText(row_.time));
+    }
     bool operator<(const QTreeWidgetItem& other) const override {
         const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : kColumnDate;
         return CompareListRows(row_, static_cast<const ProtocolItem&>(other).row_, column) < 0;
@@ -288,8 +296,7 @@ void TBrowserForm::BuildUi() {
     for (QPushButton* b : {ButtonExport, ButtonHelp, ButtonPrint}) {
         b->setAutoDefault(false);
     }
-    // Exporting arrives with its own dialog; printing once a print job is set.
-    ButtonExport->setEnabled(false);
+    // Printing once a print job is set.
     ButtonPrint->setEnabled(false);
     ButtonClose->setDefault(true);
     buttons->addWidget(ButtonPrint, 0, 0);
@@ -355,6 +362,7 @@ void TBrowserForm::BuildUi() {
             [this](const QModelIndex& index) { StringGridPointsDblClick(index.row()); });
     connect(ButtonHelp, &QPushButton::clicked, this, &TBrowserForm::ButtonHelpClick);
     connect(ButtonPrint, &QPushButton::clicked, this, &TBrowserForm::ButtonPrintClick);
+    connect(ButtonExport, &QPushButton::clicked, this, &TBrowserForm::ButtonExportClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(pages_, &ProtocolPages::windowTabSelected, this, [this](int index) {
         chartData_->SelectWindow(index + 1);
@@ -436,19 +444,39 @@ int TBrowserForm::SelectedRow() const {
     return -1;
 }
 
+bool TBrowserForm::IsRowSelected(int row) const {
+    return row >= 0 && row < RowCount() && ListView->topLevelItem(row)->isSelected();
+}
+
+void TBrowserForm::RefreshProtocols() {
+    {
+        const QSignalBlocker blocker(ListView->selectionModel());
+        for (int r = 0; r < RowCount(); ++r) {
+            auto* item = static_cast<ProtocolItem*>(ListView->topLevelItem(r));
+            // A file that lost its section BASIC keeps the row it had.
+            if (std::optional<ProtocolListRow> row = ReadListRow(item->Row().path)) {
+                item->SetRow(std::move(*row));
+            }
+        }
+        SortRows(sortColumn_);
+    }
+    if (CheckBoxBundle->isChecked()) {
+        CheckBoxBundleClick();  // overlays the curves again
+    } else {
+        DisplayProtocol(SelectedRow(), false, true);
+    }
+}
+
+void TBrowserForm::ButtonExportClick() {
+    emit exportRequested();
+}
+
 void TBrowserForm::AddProtocolEntry(const QString& path) {
     std::optional<ProtocolListRow> row = ReadListRow(QFile::encodeName(path).toStdString());
     if (!row) {
         return;
     }
-    auto* item = new ProtocolItem(std::move(*row));
-    const ProtocolListRow& data = item->Row();
-    item->setIcon(kColumnResult, ResultIcon(data.icon));
-    for (int c = 0; c < kListColumnCount; ++c) {
-        item->setText(c, QString::fromStdString(data.texts[static_cast<size_t>(c)]));
-    }
-    item->setText(kColumnDate, DateTimeText(data.time));
-    ListView->addTopLevelItem(item);
+    ListView->addTopLevelItem(new ProtocolItem(std::move(*row)));
 }
 
 void TBrowserForm::ClearRows() {

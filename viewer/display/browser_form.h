@@ -64,6 +64,7 @@ class TBrowserForm : public QDialog {
     QString RowPath(int row) const;
     // The first selected row in list order, or -1.
     int SelectedRow() const;
+    bool IsRowSelected(int row) const;
     bool SortDescending() const { return sortDescending_; }
     int SortColumn() const { return sortColumn_; }
     const std::vector<std::string>& ErrorMessages() const { return errorMessages_; }
@@ -89,7 +90,16 @@ class TBrowserForm : public QDialog {
     using PrintJob = std::function<void(const QStringList& paths, const QList<bool>& selected)>;
     void SetPrintJob(PrintJob job);
     void ButtonPrintClick();
+    void ButtonExportClick();
     void ChartChanged(uint32_t changes);
+
+    // Reads every listed protocol's columns again (a plug-in may have written into it), keeps
+    // the order and the selection, and shows the selected protocol again.
+    void RefreshProtocols();
+
+  signals:
+    // "Exportieren ...": the export run is the export dialog's (connected by the window order).
+    void exportRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,127 @@
+// The export run from the viewer window, end to end: the viewer's "Exportieren ...", the
+// export dialog, both plug-ins of the program folder, the summary, and the list read again.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "../app/qt_test_environment.h"
+#include "../plugins/plugin_test_support.h"
+#include "display/browser_form.h"
+#include "export/export_form.h"
+#include "export/plugin.h"
+#include "export/viewer_export.h"
+
+namespace scopra {
+namespace {
+
+namespace fs = test::fs;
+
+// Answers the export dialog with `answer` and closes (and records) every message box.
+class DialogAnswer {
+  public:
+    explicit DialogAnswer(std::function<void(TExportForm*)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                messages << box->text();
+                box->accept();
+            } else if (auto* form = qobject_cast<TExportForm*>(modal);
+                       form != nullptr && answer_ && ++ticks_ > 2) {
+                auto answer = std::move(answer_);
+                answer_ = nullptr;
+                answer(form);
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList messages;
+
+  private:
+    std::function<void(TExportForm*)> answer_;
+    QTimer timer_;
+    int ticks_ = 0;
+};
+
+void ChooseInstalled(TExportForm* form, const QString& name, bool allRows) {
+    auto* combo = form->findChild<QComboBox*>(QStringLiteral("ComboPluginsInstalled"));
+    combo->setCurrentIndex(combo->findText(name));
+    form->ComboPluginsInstalledChange();
+    form->findChild<QRadioButton*>(allRows ? QStringLiteral("RadioFilesAll")
+                                           : QStringLiteral("RadioFilesSelection"))
+        ->setChecked(true);
+    form->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+}
+
+TEST(ExportFromViewer, BothPluginsThroughTheViewerWindow) {
+    test::TempFolder folder;
+    QStringList paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        fs::copy_file(std::string(SCOPRA_TEST_DATA) + "/display/io_full.txt", folder / name);
+        paths << QString::fromStdString(folder / name);
+    }
+    TBrowserForm browser;
+    TExportForm form;
+    form.SetInstalledPluginFolder(QString::fromStdString(test::PluginFolder()));
+    ConnectViewerExport(&browser, &form);
+    ASSERT_TRUE(browser.FillProtocolList(paths));
+    browser.show();
+    auto* list = browser.findChild<QTreeWidget*>(QStringLiteral("ListView"));
+    auto* exportButton = browser.findChild<QPushButton*>(QStringLiteral("ButtonExport"));
+    ASSERT_TRUE(exportButton->isEnabled());
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "IO");
+
+    // Integral judges every listed protocol and writes its verdict into it; the list shows
+    // the new verdict at once.
+    {
+        DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Integral.so", true); });
+        exportButton->click();
+        ASSERT_EQ(answer.messages.size(), 1);
+        EXPECT_EQ(answer.messages[0], "3 von 3 Messprotokollen exportiert.");
+    }
+    EXPECT_EQ(form.Plugin(), nullptr);
+    for (const QString& path : paths) {
+        const std::string text = *test::ReadFile(path.toStdString());
+        EXPECT_NE(text.find("[PLUGIN3]"), std::string::npos) << path.toStdString();
+        EXPECT_NE(text.find("Integral"), std::string::npos);
+    }
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(list->topLevelItem(r)->text(0), "NIO") << r;
+    }
+
+    // Excel writes a CSV file beside the one marked protocol only.
+    list->clearSelection();
+    list->topLevelItem(1)->setSelected(true);
+    const std::string marked = browser.RowPath(1).toStdString();
+    {
+        DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Excel.dcp", false); });
+        exportButton->click();
+        ASSERT_EQ(answer.messages.size(), 1);
+        EXPECT_EQ(answer.messages[0], "1 von 1 Messprotokollen exportiert.");
+    }
+    int csvFiles = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        csvFiles += entry.path().extension() == ".csv";
+    }
+    EXPECT_EQ(csvFiles, 1);
+    EXPECT_TRUE(fs::exists(fs::path(marked).replace_extension(".csv")));
+
+    // A protocol that has gone is named at the end; the others are still exported.
+    fs::remove(paths[2].toStdString());
+    {
+        DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Excel.dcp", true); });
+        exportButton->click();
+        ASSERT_EQ(answer.messages.size(), 1);
+        EXPECT_TRUE(answer.messages[0].startsWith("2 von 3 Messprotokollen exportiert."));
+        EXPECT_TRUE(answer.messages[0].contains(paths[2]));
+    }
+    browser.hide();
+}
+
+}  // namespace
+}  // namespace scopra
