@@ -53,6 +53,10 @@ TEST(InstalledPlugins, ListsTheFilesThatCanExportByName) {
     EXPECT_EQ(InstalledPlugins(folder.Path()),
               (std::vector<std::string>{"Excel.dcp", "Integral.so", "export.sh"}));
     EXPECT_TRUE(InstalledPlugins(folder / "missing").empty());
+    // The program folder's plug-ins: Setup and the settings files beside them are none.
+    ASSERT_TRUE(fs::is_regular_file(test::PluginFolder() + "Setup"));
+    EXPECT_EQ(InstalledPlugins(test::PluginFolder()),
+              (std::vector<std::string>{"Excel.dcp", "Integral.so"}));
 }
 
 TEST(InstalledPlugins, FileDialogFiltersInTheirLinuxForms) {

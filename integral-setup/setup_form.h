@@ -1,0 +1,61 @@
+// "Setup for Tarvex-PlugIn "Integral"": the one dialog of the Setup program. It shows the
+// settings of Integral.ini in the program's folder and writes them back on "OK".
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace scopra::setup {
+
+class TMainForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    // `settingsFile` is the Integral.ini to edit; `decimalPoint` the separator of the user's
+    // number format.
+    TMainForm(QString settingsFile, char decimalPoint, QWidget* parent = nullptr);
+
+    void FormShow();
+    void ButtonOKClick();
+    void ButtonCancelClick();
+
+    // The web address the link label opens.
+    static QString WebAddress();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildUi();
+    void SetLinkColor(const char* color);
+    // The class library's message for a field that holds no number.
+    static QString NotANumberMessage(const QString& text);
+
+    QGroupBox* GroupBoxIntegral = nullptr;
+    QLineEdit* EditComponent = nullptr;
+    QLineEdit* EditMinLimit = nullptr;
+    QLineEdit* EditMaxLimit = nullptr;
+    QComboBox* ComboRefStyle = nullptr;
+    QLineEdit* EditOffset = nullptr;
+    QGroupBox* GroupBoxGeneral = nullptr;
+    QLineEdit* EditMinimum = nullptr;
+    QLineEdit* EditMaximum = nullptr;
+    QLineEdit* EditNameArea = nullptr;
+    QLineEdit* EditNameRef = nullptr;
+    QLineEdit* EditNameWidth = nullptr;
+    QLabel* LabelWWW = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+    QString settingsFile_;
+    char decimalPoint_;
+};
+
+}  // namespace scopra::setup
