@@ -1,0 +1,76 @@
+#include "event_generator.h"
+
+#include <cstdio>
+#include <random>
+
+#include "event-viewer/event_file.h"
+
+namespace scopra::events {
+namespace {
+
+constexpr const char* kKinds[] = {"Fehler", "Warnung", "Hinweis"};
+constexpr const char* kComponents[] = {"Welle_42", "Lagerbuchse_7", "Flansch_DN50", "Ritzel_Z18",
+                                       "Gehaeuse_A3"};
+constexpr const char* kCharacteristics[] = {"K2001 Kraft max", "K2002 Weg bei Fmax",
+                                            "K2003 Einpresskraft", "K2004 Fensterergebnis 1",
+                                            "K2005 Kurvenflaeche"};
+constexpr const char* kMessages[] = {
+    "Transferdatei konnte nicht geschrieben werden",
+    "Zielverzeichnis nicht erreichbar",
+    "Merkmal im Pruefplan nicht gefunden",
+    "Wert ausserhalb der Plausibilitaetsgrenzen",
+    "Katalogeintrag fuer Pruefer fehlt",
+    "Uebertragung nach Wiederholung erfolgreich",
+    "Pruefplan wurde neu angelegt",
+};
+
+template <typename T, size_t N>
+const T& Pick(std::mt19937& random, const T (&table)[N]) {
+    return table[std::uniform_int_distribution<size_t>(0, N - 1)(random)];
+}
+
+std::string Format(const char* format, int a, int b, int c) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c);
+    return buffer;
+}
+
+}  // namespace
+
+std::string GenerateEventText(const EventFileOptions& options) {
+    std::mt19937 random(options.seed);
+    std::string text;
+    int day = 1, month = 3, hour = 6, minute = 0, second = 0;
+    for (int i = 0; i < options.count; ++i) {
+        // Events come in bursts during a shift: a few seconds to a few hours apart.
+        second += std::uniform_int_distribution<int>(5, 5400)(random);
+        minute += second / 60;
+        second %= 60;
+        hour += minute / 60;
+        minute %= 60;
+        if (hour >= 22) {
+            hour = 6;
+            if (++day > 28) {
+                day = 1;
+                month = month % 12 + 1;
+            }
+        }
+        const std::string component = Pick(random, kComponents);
+        const int part = std::uniform_int_distribution<int>(1, 99999)(random);
+        const std::string fields[9] = {
+            Format("%02d.%02d.%04d", day, month, 2026),
+            Format("%02d:%02d:%02d", hour, minute, second),
+            Pick(random, kKinds),
+            component,
+            Format("%06d", part, 0, 0),
+            Format("%d", 4700 + std::uniform_int_distribution<int>(1, 12)(random), 0, 0),
+            Pick(random, kCharacteristics),
+            Pick(random, kMessages),
+            "/var/lib/qdas/transfer/" + component + ".dfq",
+        };
+        text += EventRecord(fields);
+    }
+    return text;
+}
+
+}  // namespace scopra::events
