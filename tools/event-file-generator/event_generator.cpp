@@ -4,24 +4,25 @@
 #include <random>
 
 #include "event-viewer/event_file.h"
+#include "util/codepage.h"
 
 namespace scopra::events {
 namespace {
 
 constexpr const char* kKinds[] = {"Fehler", "Warnung", "Hinweis"};
 constexpr const char* kComponents[] = {"Welle_42", "Lagerbuchse_7", "Flansch_DN50", "Ritzel_Z18",
-                                       "Gehaeuse_A3"};
+                                       "Gehäuse_A3"};
 constexpr const char* kCharacteristics[] = {"K2001 Kraft max", "K2002 Weg bei Fmax",
                                             "K2003 Einpresskraft", "K2004 Fensterergebnis 1",
-                                            "K2005 Kurvenflaeche"};
+                                            "K2005 Kurvenfläche"};
 constexpr const char* kMessages[] = {
     "Transferdatei konnte nicht geschrieben werden",
     "Zielverzeichnis nicht erreichbar",
-    "Merkmal im Pruefplan nicht gefunden",
-    "Wert ausserhalb der Plausibilitaetsgrenzen",
-    "Katalogeintrag fuer Pruefer fehlt",
-    "Uebertragung nach Wiederholung erfolgreich",
-    "Pruefplan wurde neu angelegt",
+    "Merkmal im Prüfplan nicht gefunden",
+    "Wert außerhalb der Plausibilitätsgrenzen",
+    "Katalogeintrag für Prüfer fehlt",
+    "Übertragung nach Wiederholung erfolgreich",
+    "Prüfplan wurde neu angelegt",
 };
 
 template <typename T, size_t N>
@@ -55,7 +56,8 @@ std::string GenerateEventText(const EventFileOptions& options) {
                 month = month % 12 + 1;
             }
         }
-        const std::string component = Pick(random, kComponents);
+        // The plug-in writes Windows-1252 text.
+        const std::string component = Utf8ToCp1252(Pick(random, kComponents));
         const int part = std::uniform_int_distribution<int>(1, 99999)(random);
         const std::string fields[9] = {
             Format("%02d.%02d.%04d", day, month, 2026),
@@ -64,8 +66,8 @@ std::string GenerateEventText(const EventFileOptions& options) {
             component,
             Format("%06d", part, 0, 0),
             Format("%d", 4700 + std::uniform_int_distribution<int>(1, 12)(random), 0, 0),
-            Pick(random, kCharacteristics),
-            Pick(random, kMessages),
+            Utf8ToCp1252(Pick(random, kCharacteristics)),
+            Utf8ToCp1252(Pick(random, kMessages)),
             "/var/lib/qdas/transfer/" + component + ".dfq",
         };
         text += EventRecord(fields);

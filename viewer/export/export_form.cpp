@@ -162,6 +162,12 @@ void TExportForm::BuildUi() {
     buttons->addWidget(ButtonHelp);
     layout->addLayout(buttons);
 
+    // The warning keeps its room while hidden, so the fixed dialog has space for it.
+    for (QWidget* w : {static_cast<QWidget*>(ImageWarn), static_cast<QWidget*>(LabelWarn)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     ImageWarn->hide();
     LabelWarn->hide();
 
