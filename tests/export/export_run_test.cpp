@@ -53,8 +53,10 @@ TEST(InstalledPlugins, ListsTheFilesThatCanExportByName) {
     EXPECT_EQ(InstalledPlugins(folder.Path()),
               (std::vector<std::string>{"Excel.dcp", "Integral.so", "export.sh"}));
     EXPECT_TRUE(InstalledPlugins(folder / "missing").empty());
+#ifdef SCOPRA_HAVE_SETUP
     // The program folder's plug-ins: Setup and the settings files beside them are none.
     ASSERT_TRUE(fs::is_regular_file(test::PluginFolder() + "Setup"));
+#endif
     EXPECT_EQ(InstalledPlugins(test::PluginFolder()),
               (std::vector<std::string>{"Excel.dcp", "Integral.so"}));
 }

@@ -52,6 +52,9 @@ ExportRunReport ExportProtocols(TExportForm& form, const std::vector<std::string
     progress.setWindowTitle(TranslateQ("Messprotokolle exportieren"));
     progress.setCancelButtonText(TranslateQ("Abbrechen"));
     progress.setWindowModality(Qt::WindowModal);
+    // Wide enough for its title and a label whose numbers grow.
+    progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(progress.windowTitle()) +
+                             160);
     progress.setMinimumDuration(kProgressDelayMs);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
