@@ -33,9 +33,9 @@ class DialogAnswer {
                 box->accept();
             } else if (auto* form = qobject_cast<TExportForm*>(modal);
                        form != nullptr && answer_ && ++ticks_ > 2) {
-                auto answer = std::move(answer_);
+                auto next = std::move(answer_);
                 answer_ = nullptr;
-                answer(form);
+                next(form);
             }
         });
         timer_.start(5);

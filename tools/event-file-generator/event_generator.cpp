@@ -1,6 +1,5 @@
 #include "event_generator.h"
 
-#include <cstdio>
 #include <random>
 
 #include "event-viewer/event_file.h"
@@ -30,10 +29,11 @@ const T& Pick(std::mt19937& random, const T (&table)[N]) {
     return table[std::uniform_int_distribution<size_t>(0, N - 1)(random)];
 }
 
-std::string Format(const char* format, int a, int b, int c) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, a, b, c);
-    return buffer;
+// `value` with at least `width` digits.
+std::string Digits(int value, int width) {
+    std::string text = std::to_string(value);
+    return std::string(text.size() < static_cast<size_t>(width) ? width - text.size() : 0, '0') +
+           text;
 }
 
 }  // namespace
@@ -60,12 +60,12 @@ std::string GenerateEventText(const EventFileOptions& options) {
         const std::string component = Utf8ToCp1252(Pick(random, kComponents));
         const int part = std::uniform_int_distribution<int>(1, 99999)(random);
         const std::string fields[9] = {
-            Format("%02d.%02d.%04d", day, month, 2026),
-            Format("%02d:%02d:%02d", hour, minute, second),
+            Digits(day, 2) + "." + Digits(month, 2) + ".2026",
+            Digits(hour, 2) + ":" + Digits(minute, 2) + ":" + Digits(second, 2),
             Pick(random, kKinds),
             component,
-            Format("%06d", part, 0, 0),
-            Format("%d", 4700 + std::uniform_int_distribution<int>(1, 12)(random), 0, 0),
+            Digits(part, 6),
+            std::to_string(4700 + std::uniform_int_distribution<int>(1, 12)(random)),
             Utf8ToCp1252(Pick(random, kCharacteristics)),
             Utf8ToCp1252(Pick(random, kMessages)),
             "/var/lib/qdas/transfer/" + component + ".dfq",
