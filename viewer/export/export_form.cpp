@@ -405,8 +405,7 @@ void TExportForm::SpeedButtonDirClick() {
         }
     }
     QString folder;
-    if (form->SelectFolder(TranslateQ("Ausgabeverzeichnis wählen"), &folder,
-                           EditTargetSpecial->text())) {
+    if (form->SelectFolder(TranslateQ("Ausgabeverzeichnis wählen"), &folder)) {
         // Checked with its effect, also while the box is disabled: the folder is then passed.
         CheckBoxTarget->setChecked(true);
         CheckBoxTargetClick();
