@@ -10,6 +10,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}')
 for path in ./usr/lib/scopra/Scopra ./usr/lib/scopra/scopra-cli ./usr/lib/scopra/Scopra.mld \
     ./usr/lib/scopra/Help/Help00.html ./usr/lib/scopra/Plug-In/Excel.dcp \
     ./usr/lib/scopra/Plug-In/Integral.so ./usr/lib/scopra/Plug-In/Integral.ini \
+    ./usr/lib/scopra/Plug-In/Setup ./usr/lib/scopra/Message ./usr/lib/scopra/Help/Help06.html \
     ./usr/share/applications/com.ostrak.Scopra.desktop \
     ./usr/share/icons/hicolor/scalable/apps/com.ostrak.Scopra.svg \
     ./usr/share/metainfo/com.ostrak.Scopra.metainfo.xml \
