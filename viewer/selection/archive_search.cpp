@@ -3,7 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <limits>
 #include <optional>
+#include <thread>
 
 #include "selection/basic_summary.h"
 #include "selection/candidates.h"
@@ -48,6 +53,135 @@ class OpenFolder {
     int fd_ = -1;
 };
 
+// What reading one candidate gave.
+struct HeadResult {
+    std::optional<ProtocolSummary> summary;
+    std::string error;
+};
+
+void ReadCandidate(const std::string& path, OpenFolder& folder, std::atomic<size_t>& bytesRead,
+                   HeadResult& result) {
+    size_t bytes = 0;
+    const size_t slash = path.rfind('/');
+    const int directory =
+        slash == std::string::npos ? -1 : folder.For(std::string_view(path).substr(0, slash));
+    if (directory >= 0)
+        result.summary =
+            ReadProtocolSummaryAt(directory, path.c_str() + slash + 1, &bytes, &result.error);
+    else
+        result.summary = ReadProtocolSummary(path, &bytes, &result.error);
+    bytesRead.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+// Reads the heads of the candidates on several threads while the caller takes the results in
+// candidate order. Most of a search's time is spent in the file system (opening a file,
+// fetching its first block); with several reads under way that time overlaps. The readers
+// take the candidates in batches of consecutive ones (mostly of one folder), so that handing
+// over costs little, and stay at most kAheadBatches batches ahead of the caller, so that a
+// cancelled search stops soon and the results waiting take little memory.
+class HeadReaders {
+  public:
+    static constexpr size_t kBatch = 32;
+    static constexpr size_t kAheadBatches = 16;
+
+    HeadReaders(const std::vector<std::string>& candidates, size_t threads)
+        : candidates_(candidates), ring_(kAheadBatches) {
+        for (Batch& batch : ring_)
+            batch.results.resize(kBatch);
+        threads_.reserve(threads);
+        for (size_t t = 0; t < threads; ++t)
+            threads_.emplace_back([this] { Run(); });
+    }
+    ~HeadReaders() { Finish(); }
+    HeadReaders(const HeadReaders&) = delete;
+    HeadReaders& operator=(const HeadReaders&) = delete;
+
+    // The result of candidate `index`, once it is read. Called for 0, 1, 2, ... in turn.
+    HeadResult& Take(size_t index) {
+        Batch& batch = ring_[(index / kBatch) % kAheadBatches];
+        if (index % kBatch == 0)
+            batch.ready.wait(false, std::memory_order_acquire);
+        return batch.results[index % kBatch];
+    }
+    // The caller is done with candidate `index`.
+    void Release(size_t index) {
+        if (index % kBatch != kBatch - 1 && index + 1 != candidates_.size())
+            return;
+        Batch& batch = ring_[(index / kBatch) % kAheadBatches];
+        batch.ready.store(false, std::memory_order_relaxed);
+        consumed_.store(index / kBatch + 1, std::memory_order_release);
+        consumed_.notify_all();
+    }
+
+    // Stops and waits for the readers (reads under way finish); the bytes they read in all.
+    size_t Finish() {
+        stop_.store(true);
+        // Wakes readers waiting for room (the value only has to change).
+        consumed_.store(kStopped, std::memory_order_release);
+        consumed_.notify_all();
+        for (std::thread& thread : threads_) {
+            if (thread.joinable())
+                thread.join();
+        }
+        return bytesRead_.load();
+    }
+
+  private:
+    static constexpr size_t kStopped = std::numeric_limits<size_t>::max() / 2;
+
+    struct Batch {
+        std::vector<HeadResult> results;
+        std::atomic<bool> ready{false};
+    };
+
+    void Run() {
+        OpenFolder folder;  // each reader its own
+        for (;;) {
+            const size_t number = nextBatch_.fetch_add(1);
+            const size_t first = number * kBatch;
+            if (first >= candidates_.size())
+                return;
+            size_t consumed = consumed_.load(std::memory_order_acquire);
+            while (number >= consumed + kAheadBatches && !stop_.load()) {
+                consumed_.wait(consumed, std::memory_order_acquire);
+                consumed = consumed_.load(std::memory_order_acquire);
+            }
+            Batch& batch = ring_[number % kAheadBatches];
+            const size_t end = std::min(first + kBatch, candidates_.size());
+            for (size_t i = first; i < end; ++i) {
+                if (stop_.load(std::memory_order_relaxed))
+                    return;
+                HeadResult& result = batch.results[i - first];
+                result = HeadResult();
+                try {
+                    ReadCandidate(candidates_[i], folder, bytesRead_, result);
+                } catch (const std::exception& error) {
+                    result.summary.reset();
+                    result.error = error.what();
+                }
+            }
+            batch.ready.store(true, std::memory_order_release);
+            batch.ready.notify_one();
+        }
+    }
+
+    const std::vector<std::string>& candidates_;
+    std::vector<Batch> ring_;
+    std::atomic<size_t> nextBatch_{0};  // the next batch a reader takes
+    std::atomic<size_t> consumed_{0};   // batches the caller is done with
+    std::atomic<bool> stop_{false};
+    std::atomic<size_t> bytesRead_{0};
+    std::vector<std::thread> threads_;
+};
+
+// Reading threads for a search: a few searches' worth of candidates pay for starting them.
+size_t ReaderCount(size_t candidates) {
+    constexpr size_t kMostReaders = 8;
+    constexpr size_t kCandidatesPerReader = 2 * HeadReaders::kBatch;
+    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+    return std::min({kMostReaders, cores, candidates / kCandidatesPerReader});
+}
+
 }  // namespace
 
 std::string FoundPath(const std::string& dataDirectory, const FoundProtocol& found) {
@@ -64,7 +198,16 @@ SearchOutcome SearchCandidates(const SearchCriteria& criteria,
     SearchOutcome outcome;
     outcome.candidates = candidates.size();
     outcome.found.reserve(candidates.size());
+
+    // A small search reads on the calling thread; a larger one on reading threads.
+    const size_t readers = ReaderCount(candidates.size());
+    std::optional<HeadReaders> pool;
+    if (readers > 1)
+        pool.emplace(candidates, readers);
     OpenFolder folder;
+    std::atomic<size_t> bytesRead{0};
+    HeadResult own;
+
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (observer.cancelled && observer.cancelled()) {
             outcome.cancelled = true;
@@ -74,32 +217,32 @@ SearchOutcome SearchCandidates(const SearchCriteria& criteria,
         if (observer.candidate)
             observer.candidate(i, candidates.size(), path);
         ++outcome.read;
-        std::string error;
-        std::optional<ProtocolSummary> summary;
-        const size_t slash = path.rfind('/');
-        const int directory =
-            slash == std::string::npos ? -1 : folder.For(std::string_view(path).substr(0, slash));
-        if (directory >= 0)
-            summary = ReadProtocolSummaryAt(directory, path.c_str() + slash + 1, &outcome.bytesRead,
-                                            &error);
-        else
-            summary = ReadProtocolSummary(path, &outcome.bytesRead, &error);
-        if (!summary) {
-            outcome.unreadable.emplace_back(path, error);
-            continue;
+        HeadResult* head = &own;
+        if (pool) {
+            head = &pool->Take(i);
+        } else {
+            own = HeadResult();
+            ReadCandidate(path, folder, bytesRead, own);
         }
-        if (summary->time == 0 || !PassesResultFilter(summary->result, criteria.result))
-            continue;
-        FoundProtocol found;
-        SplitCandidate(dataDir, path, found);
-        found.time = summary->time;
-        found.result = summary->result;
-        found.caption = std::move(summary->caption);
-        found.remark = std::move(summary->remark);
-        if (observer.found)
-            observer.found(found);
-        outcome.found.push_back(std::move(found));
+        std::optional<ProtocolSummary>& summary = head->summary;
+        if (!summary) {
+            outcome.unreadable.emplace_back(path, std::move(head->error));
+        } else if (summary->time != 0 && PassesResultFilter(summary->result, criteria.result)) {
+            FoundProtocol found;
+            SplitCandidate(dataDir, path, found);
+            found.time = summary->time;
+            found.result = summary->result;
+            found.caption = std::move(summary->caption);
+            found.remark = std::move(summary->remark);
+            if (observer.found)
+                observer.found(found);
+            outcome.found.push_back(std::move(found));
+        }
+        if (pool)
+            pool->Release(i);
     }
+    // Reads already under way when the search ended count as well.
+    outcome.bytesRead = pool ? pool->Finish() : bytesRead.load();
     return outcome;
 }
 

@@ -47,9 +47,6 @@ std::optional<std::string> ReadHead(FileDescriptor file, const std::string& reas
             *error = reason;
         return std::nullopt;
     }
-    // Only the head of the file is wanted: no read-ahead of the curve rows behind it.
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_RANDOM);
-
     std::string buffer;
     size_t lineStart = 0;  // the first line not looked at yet
     size_t searched = 0;   // no line end between lineStart and here: each byte is looked at once
