@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
-#include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -99,26 +100,31 @@ class HeadReaders {
     // The result of candidate `index`, once it is read. Called for 0, 1, 2, ... in turn.
     HeadResult& Take(size_t index) {
         Batch& batch = ring_[(index / kBatch) % kAheadBatches];
-        if (index % kBatch == 0)
-            batch.ready.wait(false, std::memory_order_acquire);
+        if (index % kBatch == 0) {
+            std::unique_lock lock(mutex_);
+            batchReady_.wait(lock, [&] { return batch.ready; });
+        }
         return batch.results[index % kBatch];
     }
     // The caller is done with candidate `index`.
     void Release(size_t index) {
         if (index % kBatch != kBatch - 1 && index + 1 != candidates_.size())
             return;
-        Batch& batch = ring_[(index / kBatch) % kAheadBatches];
-        batch.ready.store(false, std::memory_order_relaxed);
-        consumed_.store(index / kBatch + 1, std::memory_order_release);
-        consumed_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            ring_[(index / kBatch) % kAheadBatches].ready = false;
+            consumed_ = index / kBatch + 1;
+        }
+        roomFree_.notify_all();
     }
 
     // Stops and waits for the readers (reads under way finish); the bytes they read in all.
     size_t Finish() {
-        stop_.store(true);
-        // Wakes readers waiting for room (the value only has to change).
-        consumed_.store(kStopped, std::memory_order_release);
-        consumed_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        roomFree_.notify_all();
         for (std::thread& thread : threads_) {
             if (thread.joinable())
                 thread.join();
@@ -127,30 +133,28 @@ class HeadReaders {
     }
 
   private:
-    static constexpr size_t kStopped = std::numeric_limits<size_t>::max() / 2;
-
     struct Batch {
         std::vector<HeadResult> results;
-        std::atomic<bool> ready{false};
+        bool ready = false;  // guarded by mutex_
     };
 
     void Run() {
         OpenFolder folder;  // each reader its own
         for (;;) {
-            const size_t number = nextBatch_.fetch_add(1);
-            const size_t first = number * kBatch;
-            if (first >= candidates_.size())
-                return;
-            size_t consumed = consumed_.load(std::memory_order_acquire);
-            while (number >= consumed + kAheadBatches && !stop_.load()) {
-                consumed_.wait(consumed, std::memory_order_acquire);
-                consumed = consumed_.load(std::memory_order_acquire);
+            size_t number = 0;
+            {
+                std::unique_lock lock(mutex_);
+                number = nextBatch_++;
+                if (number * kBatch >= candidates_.size())
+                    return;
+                roomFree_.wait(lock, [&] { return stop_ || number < consumed_ + kAheadBatches; });
+                if (stop_)
+                    return;
             }
             Batch& batch = ring_[number % kAheadBatches];
+            const size_t first = number * kBatch;
             const size_t end = std::min(first + kBatch, candidates_.size());
             for (size_t i = first; i < end; ++i) {
-                if (stop_.load(std::memory_order_relaxed))
-                    return;
                 HeadResult& result = batch.results[i - first];
                 result = HeadResult();
                 try {
@@ -160,16 +164,22 @@ class HeadReaders {
                     result.error = error.what();
                 }
             }
-            batch.ready.store(true, std::memory_order_release);
-            batch.ready.notify_one();
+            {
+                std::lock_guard lock(mutex_);
+                batch.ready = true;
+            }
+            batchReady_.notify_one();
         }
     }
 
     const std::vector<std::string>& candidates_;
     std::vector<Batch> ring_;
-    std::atomic<size_t> nextBatch_{0};  // the next batch a reader takes
-    std::atomic<size_t> consumed_{0};   // batches the caller is done with
-    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable batchReady_;  // a batch was read
+    std::condition_variable roomFree_;    // the caller is done with a batch, or the end came
+    size_t nextBatch_ = 0;                // the next batch a reader takes
+    size_t consumed_ = 0;                 // batches the caller is done with
+    bool stop_ = false;
     std::atomic<size_t> bytesRead_{0};
     std::vector<std::thread> threads_;
 };
