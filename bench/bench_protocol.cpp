@@ -145,6 +145,8 @@ void BM_LoadProtocolOverSplit(benchmark::State& state) {
     }
     state.counters["x_split"] = std::chrono::duration<double>(fastestLoad).count() /
                                 std::chrono::duration<double>(fastestSplit).count();
+    state.counters["load_us"] = std::chrono::duration<double, std::micro>(fastestLoad).count();
+    state.counters["split_us"] = std::chrono::duration<double, std::micro>(fastestSplit).count();
 }
 
 void Encodings(benchmark::internal::Benchmark* b) {
