@@ -184,9 +184,12 @@ class HeadReaders {
     std::vector<std::thread> threads_;
 };
 
-// Reading threads for a search: a few searches' worth of candidates pay for starting them.
+// Reading threads for a search: a few batches' worth of candidates pay for starting them.
+// Measured on a warm cache, four readers were fastest and eight slower than two (the readers
+// then mostly contend in the kernel over opening and closing files); on a cold cache eight
+// gained little over four.
 size_t ReaderCount(size_t candidates) {
-    constexpr size_t kMostReaders = 8;
+    constexpr size_t kMostReaders = 4;
     constexpr size_t kCandidatesPerReader = 2 * HeadReaders::kBatch;
     const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
     return std::min({kMostReaders, cores, candidates / kCandidatesPerReader});
