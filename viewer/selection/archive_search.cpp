@@ -9,6 +9,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "selection/basic_summary.h"
@@ -90,8 +91,13 @@ class HeadReaders {
         for (Batch& batch : ring_)
             batch.results.resize(kBatch);
         threads_.reserve(threads);
-        for (size_t t = 0; t < threads; ++t)
-            threads_.emplace_back([this] { Run(); });
+        try {
+            for (size_t t = 0; t < threads; ++t)
+                threads_.emplace_back([this] { Run(); });
+        } catch (...) {
+            Finish();  // the threads already started end; the caller reads on its own
+            throw;
+        }
     }
     ~HeadReaders() { Finish(); }
     HeadReaders(const HeadReaders&) = delete;
@@ -215,8 +221,13 @@ SearchOutcome SearchCandidates(const SearchCriteria& criteria,
     // A small search reads on the calling thread; a larger one on reading threads.
     const size_t readers = ReaderCount(candidates.size());
     std::optional<HeadReaders> pool;
-    if (readers > 1)
-        pool.emplace(candidates, readers);
+    if (readers > 1) {
+        try {
+            pool.emplace(candidates, readers);
+        } catch (const std::system_error&) {
+            pool.reset();  // no thread to be had: read here
+        }
+    }
     OpenFolder folder;
     std::atomic<size_t> bytesRead{0};
     HeadResult own;
