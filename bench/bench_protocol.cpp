@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -86,25 +87,30 @@ void BM_ReadBytes(benchmark::State& state) {
     }
 }
 
+// The baseline that LoadProtocol is held against: the file's bytes split into lines.
+size_t ReadAndSplitLines(const std::string& path) {
+    auto bytes = scopra::ReadFileBytes(path);
+    std::vector<std::string_view> lines;
+    std::string_view text = *bytes;
+    while (!text.empty()) {
+        size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+        if (text.starts_with("\r\n"))
+            text.remove_prefix(2);
+        else if (!text.empty())
+            text.remove_prefix(1);
+    }
+    benchmark::DoNotOptimize(lines.data());
+    return lines.size();
+}
+
 void BM_ReadAndSplitLines(benchmark::State& state) {
     const std::string& path = ProtocolPath(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        auto bytes = scopra::ReadFileBytes(path);
-        std::vector<std::string_view> lines;
-        std::string_view text = *bytes;
-        while (!text.empty()) {
-            size_t end = 0;
-            while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-                ++end;
-            lines.push_back(text.substr(0, end));
-            text.remove_prefix(end);
-            if (text.starts_with("\r\n"))
-                text.remove_prefix(2);
-            else if (!text.empty())
-                text.remove_prefix(1);
-        }
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAndSplitLines(path));
 }
 
 void BM_LoadProtocol(benchmark::State& state) {
@@ -119,6 +125,30 @@ void BM_LoadProtocol(benchmark::State& state) {
         state.SkipWithError("the curve did not read back completely");
 }
 
+// LoadProtocol and its baseline in turn within each iteration, so that both meet the same
+// machine load; the counter x_split is the fastest load over the fastest split (the figure
+// to hold within 3).
+void BM_LoadProtocolOverSplit(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& path = ProtocolPath(static_cast<int>(state.range(0)));
+    auto fastestSplit = Clock::duration::max();
+    auto fastestLoad = Clock::duration::max();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(ReadAndSplitLines(path));
+        const auto split = Clock::now();
+        scopra::MeasurementProtocol protocol = scopra::LoadProtocol(path);
+        benchmark::DoNotOptimize(protocol.curve.data());
+        const auto loaded = Clock::now();
+        fastestSplit = std::min(fastestSplit, split - start);
+        fastestLoad = std::min(fastestLoad, loaded - split);
+    }
+    state.counters["x_split"] = std::chrono::duration<double>(fastestLoad).count() /
+                                std::chrono::duration<double>(fastestSplit).count();
+    state.counters["load_us"] = std::chrono::duration<double, std::micro>(fastestLoad).count();
+    state.counters["split_us"] = std::chrono::duration<double, std::micro>(fastestSplit).count();
+}
+
 void Encodings(benchmark::internal::Benchmark* b) {
     b->ArgName("encoding")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 }
@@ -126,6 +156,7 @@ void Encodings(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReadBytes)->Apply(Encodings);
 BENCHMARK(BM_ReadAndSplitLines)->Apply(Encodings);
 BENCHMARK(BM_LoadProtocol)->Apply(Encodings);
+BENCHMARK(BM_LoadProtocolOverSplit)->Apply(Encodings);
 
 }  // namespace
 

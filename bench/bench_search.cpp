@@ -1,7 +1,8 @@
 // The archive search over a generated archive of 20 000 protocols with realistic curve rows,
-// side by side in one run with what a user would do by hand (grep -l over the same files) and
-// with the input limit (reading every byte of every file). The counters show how many bytes
-// each reads. The archive is written once into the temporary folder and reused by later runs.
+// side by side in one run with what a user would do by hand (grep -l over the same files, or
+// rg -l where it is installed) and with the input limit (reading every byte of every file).
+// The counters show how many bytes each reads. The archive is written once into the temporary
+// folder and reused by later runs. Also the summary of a file whose "[" line has no end.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "archive_generator.h"
 #include "selection/archive_search.h"
+#include "selection/basic_summary.h"
 #include "selection/candidates.h"
 
 extern char** environ;
@@ -123,38 +126,127 @@ void BM_CollectCandidates(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectCandidates)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// By hand: grep -rl for NIO protocols over the same archive (the program, no shell).
-void BM_GrepL(benchmark::State& state) {
-    const std::string dir = ArchiveDir();
-    std::vector<std::string> args = {"grep", "-rlE", "--include=*.txt", "^Result=[1-9]", dir};
+// Runs a program (found on PATH, no shell) with its output thrown away; false when it cannot
+// be started.
+bool RunQuietly(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return true;
+}
+
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// By hand: grep -rl for NIO protocols over the same archive (the program, no shell).
+void BM_GrepL(benchmark::State& state) {
+    const std::string dir = ArchiveDir();
     for (auto _ : state) {
         if (state.range(0) != 0) {
             state.PauseTiming();
             DropArchiveFromCache();
             state.ResumeTiming();
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), environ) != 0) {
-            posix_spawn_file_actions_destroy(&actions);
+        if (!RunQuietly({"grep", "-rlE", "--include=*.txt", "^Result=[1-9]", dir})) {
             state.SkipWithError("grep cannot be started");
             return;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
     }
     // grep -l stops reading a file at its first match; NIO files match in BASIC, the others
     // are read to their end.
     state.counters["files"] = static_cast<double>(scopra::CollectCandidates(AllDates()).size());
 }
 BENCHMARK(BM_GrepL)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The quickest way by hand to list the protocols that hold one key: ripgrep where it is
+// installed, else grep (both stop reading a file at its first match, here in BASIC).
+void BM_ListFilesWithOneKey(benchmark::State& state) {
+    static const bool ripgrep = OnPath("rg");
+    state.SetLabel(ripgrep ? "rg -l" : "grep -rl (no rg)");
+    const std::string dir = ArchiveDir();
+    for (auto _ : state) {
+        const bool ran = ripgrep ? RunQuietly({"rg", "-l", "--glob", "*.txt", "Time=", dir})
+                                 : RunQuietly({"grep", "-rl", "--include=*.txt", "Time=", dir});
+        if (!ran) {
+            state.SkipWithError("the search program cannot be started");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ListFilesWithOneKey)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One component: the engine walks only that component's folders, grep reads every file.
+constexpr const char* kComponent = "Welle-12";
+
+void BM_SearchOneComponent(benchmark::State& state) {
+    scopra::SearchCriteria criteria = AllDates();
+    criteria.componentPattern = kComponent;
+    scopra::SearchOutcome outcome;
+    for (auto _ : state) {
+        outcome = scopra::SearchArchive(criteria);
+        benchmark::DoNotOptimize(outcome.found.data());
+    }
+    state.counters["found"] = static_cast<double>(outcome.found.size());
+}
+BENCHMARK(BM_SearchOneComponent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_GrepOneComponent(benchmark::State& state) {
+    const std::string dir = ArchiveDir();
+    for (auto _ : state) {
+        if (!RunQuietly(
+                {"grep", "-rl", "--include=*.txt", std::string("Component=") + kComponent, dir})) {
+            state.SkipWithError("grep cannot be started");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_GrepOneComponent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A file whose line starting with "[" has no end (100 MB, sparse): the summary stops at its
+// read limit, side by side with reading that many bytes.
+const std::string& EndlessLinePath() {
+    static const std::string path = [] {
+        const fs::path file = fs::temp_directory_path() /
+                              ("scopra-bench-endless-line-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(file, std::ios::binary) << "[BASIC]\r\nTime=5\r\n[";
+        fs::resize_file(file, 100u * 1024 * 1024);
+        return file.string();
+    }();
+    return path;
+}
+
+void BM_SummaryOfLineWithoutEnd(benchmark::State& state) {
+    size_t bytesRead = 0;
+    for (auto _ : state) {
+        bytesRead = 0;
+        auto summary = scopra::ReadProtocolSummary(EndlessLinePath(), &bytesRead);
+        benchmark::DoNotOptimize(summary);
+    }
+    state.counters["bytes_read"] = static_cast<double>(bytesRead);
+}
+BENCHMARK(BM_SummaryOfLineWithoutEnd)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTheSummaryLimit(benchmark::State& state) {
+    std::vector<char> buffer(scopra::kSummaryReadLimit);
+    for (auto _ : state) {
+        const int fd = ::open(EndlessLinePath().c_str(), O_RDONLY | O_CLOEXEC);
+        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_ReadTheSummaryLimit)->Unit(benchmark::kMillisecond);
 
 // The input limit: the same walk, then every byte of every candidate.
 void BM_ReadEveryByte(benchmark::State& state) {
@@ -218,4 +310,10 @@ BENCHMARK(BM_ReadFirstKilobyte)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove(EndlessLinePath());
+    return 0;
+}

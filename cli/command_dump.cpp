@@ -18,7 +18,10 @@ constexpr std::string_view kUsage =
     "\n"
     "Writes each protocol as one JSON object a line (JSON Lines), in argument order: the\n"
     "record the viewer reads, with the viewer's defaults for everything missing. Texts are\n"
-    "converted from Windows-1252 to UTF-8. A file that cannot be read is written with all\n"
+    "converted from Windows-1252 to UTF-8. The bytes of a path that are not valid UTF-8\n"
+    "are written as the escapes \\udc80 to \\udcff (one for each byte 0x80 to 0xff), so\n"
+    "that the path can be rebuilt exactly (Python: os.fsencode of the decoded text). A file\n"
+    "that cannot be read, or is not a regular file (a pipe, a device), is written with all\n"
     "defaults and reported on stderr (exit 1).\n"
     "\n"
     "options:\n";

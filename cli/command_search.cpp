@@ -42,12 +42,21 @@ constexpr std::string_view kUsage =
     "  --result all|io|nio|plugin-nio   result filter (default all)\n"
     "  --format paths|tsv|json          output (default paths: one full path a line;\n"
     "                       tsv: path, folder relative to DIR, date and time (ISO 8601),\n"
-    "                       result, station name, remark; json: one object a line with\n"
-    "                       those fields and time in seconds since 1980)\n";
+    "                       result, station name, remark, with tabs and line breaks in\n"
+    "                       them written as blanks; json: one object a line with those\n"
+    "                       fields and time in seconds since 1980)\n"
+    "  --null               end each path with a NUL byte instead of a line break (as\n"
+    "                       find -print0; for xargs -0), so that any file name comes\n"
+    "                       through as it is; only with --format paths\n"
+    "\n"
+    "In json, the bytes of a path that are not valid UTF-8 are written as the escapes\n"
+    "\\udc80 to \\udcff (one for each byte 0x80 to 0xff), so that the path can be rebuilt\n"
+    "exactly (Python: os.fsencode of the decoded text).\n";
 
 constexpr OptionSpec kSpecs[] = {
-    {"--data", true}, {"--component", true}, {"--batch", true},  {"--number", true},
-    {"--from", true}, {"--to", true},        {"--result", true}, {"--format", true},
+    {"--data", true},   {"--component", true}, {"--batch", true},
+    {"--number", true}, {"--from", true},      {"--to", true},
+    {"--result", true}, {"--format", true},    {"--null", false},
 };
 
 enum class Format { Paths, Tsv, Json };
@@ -109,9 +118,10 @@ std::string Cell(std::string text) {
     return text;
 }
 
-std::string Line(Format format, const std::string& path, const FoundProtocol& found) {
+std::string Line(Format format, bool nulEnded, const std::string& path,
+                 const FoundProtocol& found) {
     if (format == Format::Paths)
-        return path + '\n';
+        return path + (nulEnded ? '\0' : '\n');
     if (format == Format::Tsv) {
         return Cell(path) + '\t' + Cell(found.folder) + '\t' + IsoDateTime(found.time) + '\t' +
                ResultText(found.result) + '\t' + Cell(Cp1252ToUtf8(found.caption)) + '\t' +
@@ -166,6 +176,9 @@ int RunSearch(std::span<const std::string_view> args) {
     criteria.dates = ResolveDateSelection(pickers);
     criteria.result = ParseResult(parsed.Value("--result").value_or("all"));
     const Format format = ParseFormat(parsed.Value("--format").value_or("paths"));
+    const bool nulEnded = parsed.Has("--null");
+    if (nulEnded && format != Format::Paths)
+        throw UsageError("--null goes with --format paths only");
 
     // The dialog shows an empty list for a data directory that is not there; a script is
     // better told.
@@ -193,7 +206,7 @@ int RunSearch(std::span<const std::string_view> args) {
     }
     SortFound(outcome.found, FoundColumn::MeasureDate, false);
     for (const FoundProtocol& found : outcome.found)
-        WriteOut(Line(format, FoundPath(criteria.dataDirectory, found), found));
+        WriteOut(Line(format, nulEnded, FoundPath(criteria.dataDirectory, found), found));
     return FlushOut() ? exitCode : kExitAttention;
 }
 

@@ -90,26 +90,35 @@ JsonWriter& JsonWriter::Cp1252Text(std::string_view bytes) {
 }
 
 JsonWriter& JsonWriter::NativeText(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
     BeforeValue();
-    std::string utf8;
-    utf8.reserve(bytes.size());
+    out_ += '"';
     while (!bytes.empty()) {
         size_t length = ValidUtf8Length(bytes);
         if (length == 0) {
-            utf8 += "\xEF\xBF\xBD";
+            // Never ASCII: every byte below 0x80 is valid UTF-8 on its own.
+            const auto byte = static_cast<unsigned char>(bytes.front());
+            out_ += "\\udc";
+            out_ += kHex[byte >> 4];
+            out_ += kHex[byte & 0xF];
             length = 1;
         } else {
-            utf8.append(bytes.substr(0, length));
+            AppendEscaped(bytes.substr(0, length));
         }
         bytes.remove_prefix(length);
     }
-    QuotedUtf8(utf8);
+    out_ += '"';
     return *this;
 }
 
 void JsonWriter::QuotedUtf8(std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out_ += '"';
+    AppendEscaped(utf8);
+    out_ += '"';
+}
+
+void JsonWriter::AppendEscaped(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
     for (char c : utf8) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -138,7 +147,6 @@ void JsonWriter::QuotedUtf8(std::string_view utf8) {
                 }
         }
     }
-    out_ += '"';
 }
 
 size_t ValidUtf8Length(std::string_view bytes) {

@@ -25,7 +25,11 @@ class JsonWriter {
     JsonWriter& Null();
     // Windows-1252 bytes from a protocol file.
     JsonWriter& Cp1252Text(std::string_view bytes);
-    // Native bytes (paths): valid UTF-8 is kept, every invalid byte becomes U+FFFD.
+    // Native bytes (paths), reversibly: valid UTF-8 is kept, and every byte that is not part
+    // of valid UTF-8 (always 0x80 to 0xFF) is written as the escape of a lone low surrogate,
+    // \udc80 to \udcff (the surrogate-escape convention of file-name decoders: in Python,
+    // os.fsencode(json.loads(line)["path"]) gives back the path's bytes). Valid UTF-8 never
+    // holds a surrogate, so the escape is unambiguous.
     JsonWriter& NativeText(std::string_view bytes);
 
     const std::string& Text() const { return out_; }
@@ -34,6 +38,7 @@ class JsonWriter {
   private:
     void BeforeValue();
     void QuotedUtf8(std::string_view utf8);
+    void AppendEscaped(std::string_view utf8);
 
     std::string out_;
     std::vector<bool> first_;  // per open container: no element written yet

@@ -9,6 +9,9 @@
 
 #include "run_cli.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace scopra {
 namespace {
 
@@ -132,7 +135,8 @@ TEST(CliDump, PathsAndTextsBecomeValidUtf8) {
     std::ofstream(dir / "caf\xe9.txt", std::ios::binary) << "[BASIC]\r\nRemark=\"a\tb\\\" \x80\r\n";
     CliResult r = RunCli({"dump", "caf\xe9.txt"}, dir.string());
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.rfind("{\"path\":\"caf\xEF\xBF\xBD.txt\",", 0), 0u) << r.out;
+    // The byte that is no UTF-8 is escaped so that the path can be rebuilt from the line.
+    EXPECT_EQ(r.out.rfind("{\"path\":\"caf\\udce9.txt\",", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(R"("remark":"\"a\tb\\\" €")"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }
@@ -151,6 +155,43 @@ TEST(CliCheck, StatesAndExitCodes) {
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_EQ(unreadable.out, "ok\tfull.txt\nnone\tmissing.txt\n");
     EXPECT_EQ(unreadable.err, "scopra-cli: cannot read missing.txt: No such file or directory\n");
+}
+
+// A pipe would block a reader for ever and /dev/zero never ends: both are refused at once.
+TEST(CliDumpAndCheck, RefuseWhatIsNoRegularFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("scopra-cli-special-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.txt");
+    const std::string expectedErr =
+        "scopra-cli: cannot read pipe.txt: not a regular file\n"
+        "scopra-cli: cannot read zero.txt: not a regular file\n";
+    CliResult dump = RunCli({"dump", "pipe.txt", "zero.txt"}, dir.string());
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_EQ(dump.out, DefaultLine("pipe.txt") + DefaultLine("zero.txt"));
+    EXPECT_EQ(dump.err, expectedErr);
+    CliResult check = RunCli({"check", "pipe.txt", "zero.txt"}, dir.string());
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "none\tpipe.txt\nnone\tzero.txt\n");
+    EXPECT_EQ(check.err, expectedErr);
+    fs::remove_all(dir);
+}
+
+// A file name may hold a line break: with --null every line ends in a NUL byte instead.
+TEST(CliCheck, NullEndsEachLine) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("scopra-cli-null-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(kFixtures + "/full.txt", dir / "two\nlines.txt");
+    CliResult r = RunCli({"check", "--null", "two\nlines.txt", "missing.txt"}, dir.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, std::string("ok\ttwo\nlines.txt\0none\tmissing.txt\0", 34));
+    fs::remove_all(dir);
 }
 
 TEST(Cli, UsageErrors) {

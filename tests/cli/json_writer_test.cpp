@@ -32,21 +32,41 @@ TEST(JsonWriter, StructureAndTexts) {
     EXPECT_EQ(json.Text(), R"({"a":[],"b":{},"c":"ü€\u0001\n\"","d":false})");
 }
 
-TEST(JsonWriter, NativeTextKeepsValidUtf8Only) {
+// Reads back what NativeText wrote: the inverse a script applies (surrogates U+DC80 to U+DCFF
+// are the bytes 0x80 to 0xFF, everything else is UTF-8 as written).
+std::string BytesOf(std::string_view quoted) {
+    std::string bytes;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted.compare(i, 4, "\\udc") == 0) {
+            bytes +=
+                static_cast<char>(std::stoi(std::string(quoted.substr(i + 4, 2)), nullptr, 16));
+            i += 5;
+        } else if (quoted[i] == '\\') {
+            bytes += quoted[++i] == 'n' ? '\n' : quoted[i];
+        } else {
+            bytes += quoted[i];
+        }
+    }
+    return bytes;
+}
+
+TEST(JsonWriter, NativeTextEscapesInvalidBytesReversibly) {
     struct Case {
         std::string in, out;
     };
-    const std::string bad = "\xEF\xBF\xBD";
     for (const Case& c : {
              Case{"plain", "plain"}, Case{"Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F"},
-             Case{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, Case{"caf\xE9", "caf" + bad},
-             Case{"\xC0\xAF", bad + bad},            // overlong
-             Case{"\xED\xA0\x80", bad + bad + bad},  // surrogate
-             Case{"\xE2\x82", bad + bad},            // cut short
+             Case{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, Case{"caf\xE9", "caf\\udce9"},
+             Case{"\xC0\xAF", "\\udcc0\\udcaf"},             // overlong
+             Case{"\xED\xA0\x80", "\\udced\\udca0\\udc80"},  // an encoded surrogate
+             Case{"\xE2\x82", "\\udce2\\udc82"},             // cut short
+             Case{"a\nb\\\xFF", "a\\nb\\\\\\udcff"},         // escapes stay apart
+             Case{"\xEF\xBF\xBD", "\xEF\xBF\xBD"},           // a real U+FFFD stays itself
          }) {
         JsonWriter json;
         json.NativeText(c.in);
         EXPECT_EQ(json.Text(), "\"" + c.out + "\"") << c.in;
+        EXPECT_EQ(BytesOf(json.Text()), c.in);
     }
 }
 

@@ -32,10 +32,11 @@ uint32_t BytewiseCrc(uint32_t crc, std::string_view bytes) {
 
 TEST(Checksum, FastPathEqualsTheByteRule) {
     std::string text;
-    for (int i = 0; i < 300; ++i)
+    // Long enough for several 64-byte steps of the folding path, with every remainder.
+    for (int i = 0; i < 1100; ++i)
         text += static_cast<char>(i * 37 + 11);
     for (size_t offset : {0u, 1u, 3u, 7u}) {
-        for (size_t length = 0; length + offset <= text.size(); length += 13) {
+        for (size_t length = 0; length + offset <= text.size(); length += 7) {
             std::string_view part = std::string_view(text).substr(offset, length);
             EXPECT_EQ(Crc32NoInversion(0x1234u, part), BytewiseCrc(0x1234u, part)) << length;
         }

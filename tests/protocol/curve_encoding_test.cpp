@@ -92,6 +92,12 @@ TEST(CurveEncoding, DigitGroups) {
     EXPECT_EQ(Decode("AAAAAB", 3), (Points{{0, 0}, {1, 0}}));
     EXPECT_EQ(Decode("//PAAw", 4), (Points{{-1, 0x30000}}));
     EXPECT_EQ(Decode("//P//", 4), (Points{{-1, -1}}));  // a cut group is read by its length
+    // A cut-short last point whose X group has three digits: X is a 16-bit value, so bit 11
+    // set with bit 15 clear stays positive; the shorter Y group is 12-bit.
+    EXPECT_EQ(Decode("AgAAA", 4), (Points{{2048, 0}}));
+    EXPECT_EQ(Decode("AgA", 4), (Points{{2048, 0}}));
+    EXPECT_EQ(Decode("AAAAAAgA", 3), (Points{{0, 0}, {2048, 0}}));
+    EXPECT_EQ(Decode("AAAAAAgAg", 3), (Points{{0, 0}, {2048, 32}}));
     EXPECT_EQ(Decode("!!AA", 2), (Points{{0, 0}}));
     EXPECT_EQ(Decode("", 3), Points{});
     // Any other encoding reads hexadecimal tokens.
@@ -153,6 +159,8 @@ TEST(CurveEncoding, Assembly) {
     EXPECT_EQ(Curve("Param=0 0 1 1 0 0 99\nRow1=1 1\nRow2=9\nRow3=3 3\n").size(), 1u);
     // The first line of a key counts; row keys ignore letter case.
     EXPECT_EQ(Curve("Param=0 0 1 1 0 0 99\nrow1=1 1 2 2\nRow1=1 1\n").size(), 2u);
+    // A row key with a leading zero is no row: the curve ends after Row1.
+    EXPECT_EQ(Curve("Param=0 0 1 1 0 0 99\nRow1=1 1\nRow02=2 2\n").size(), 1u);
     // "Row01" is another key than "Row1"; rows may stand in any order.
     EXPECT_EQ(Curve("Param=0 0 1 1 0 0 99\nRow2=2 2\nRow01=5 5\nRow1=1 1\nX=1\n").size(), 2u);
     // No Param: nothing is taken.

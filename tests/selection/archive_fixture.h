@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,21 @@ class ArchiveFixture : public ::testing::Test {
 
     void MakeFolder(const std::string& relativePath) const {
         std::filesystem::create_directories(root_ / relativePath);
+    }
+
+    // What a hostile or careless archive may hold under a protocol's name: a named pipe with
+    // no writer (a reader that opens or reads it blocks) and a link to a device without end.
+    std::string MakePipe(const std::string& relativePath) const {
+        const std::filesystem::path path = root_ / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        return path.string();
+    }
+    std::string MakeEndlessLink(const std::string& relativePath) const {
+        const std::filesystem::path path = root_ / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        std::filesystem::create_symlink("/dev/zero", path);
+        return path.string();
     }
 
     // A protocol with a BASIC section and a curve behind it.

@@ -1,9 +1,11 @@
 #include "selection/archive_search.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,81 @@ TEST_F(ArchiveSearchTest, UnreadableCandidatesAreLeftOutAndNamed) {
     EXPECT_EQ(Names(outcome), (std::set<std::string>{"0070.txt"}));
     ASSERT_EQ(outcome.unreadable.size(), 1u);
     EXPECT_EQ(outcome.unreadable[0].first, Root() + "2024/0320/Welle/gone.txt");
+}
+
+// Pipes and endless devices under protocol names are named as unreadable at once; the search
+// neither blocks nor reads without end.
+TEST_F(ArchiveSearchTest, PipesAndDevicesAreNotRead) {
+    const std::string pipe = MakePipe("2024/0320/Welle/A~1.txt");
+    const std::string zero = MakeEndlessLink("2024/0320/Welle/B~2.txt");
+    SearchCriteria criteria = Criteria();
+    criteria.dates = DateSelection{DateMode::OneDay, {2024, 3, 20}, {2024, 3, 20}};
+    SearchOutcome outcome = SearchArchive(criteria);
+    EXPECT_EQ(Names(outcome), (std::set<std::string>{"0070.txt"}));
+    using Unreadable = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(outcome.unreadable,
+              (Unreadable{{pipe, "not a regular file"}, {zero, "not a regular file"}}));
+}
+
+// Many candidates are read on several threads; everything the caller sees must be as if they
+// were read one after another on its own thread.
+TEST_F(ArchiveSearchTest, ManyCandidatesKeepTheirOrder) {
+    std::vector<std::string> expected;
+    for (int day = 1; day <= 3; ++day) {
+        for (int n = 0; n < 150; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "M~%03d.txt", n);
+            const std::string folder = "2025/010" + std::to_string(day) + "/Many/";
+            // Every seventh is passed over (no Time), every 50th is a pipe.
+            if (n % 50 == 25) {
+                MakePipe(folder + name);
+                continue;
+            }
+            WriteProtocol(folder + name, n % 7 == 3 ? 0 : At(2025, 1, day, n % 24));
+            if (n % 7 != 3)
+                expected.push_back(name);
+        }
+    }
+    SearchCriteria criteria = Criteria();
+    criteria.componentPattern = "Many";
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<size_t> indices;
+    std::vector<std::string> reported;
+    bool otherThread = false;
+    SearchObserver observer;
+    observer.candidate = [&](size_t index, size_t, const std::string&) {
+        otherThread |= std::this_thread::get_id() != caller;
+        indices.push_back(index);
+    };
+    observer.found = [&](const FoundProtocol& found) {
+        otherThread |= std::this_thread::get_id() != caller;
+        reported.push_back(found.fileName);
+    };
+    SearchOutcome outcome = SearchArchive(criteria, observer);
+    EXPECT_FALSE(otherThread);
+    ASSERT_EQ(indices.size(), 450u);
+    for (size_t i = 0; i < indices.size(); ++i)
+        ASSERT_EQ(indices[i], i);
+    std::vector<std::string> names;
+    for (const FoundProtocol& found : outcome.found)
+        names.push_back(found.fileName);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(outcome.unreadable.size(), 9u);
+    EXPECT_EQ(outcome.read, 450u);
+
+    // Cancelled: exactly the candidates before the cancel are taken.
+    size_t taken = 0;
+    observer.candidate = [&](size_t, size_t, const std::string&) { ++taken; };
+    observer.cancelled = [&] { return taken == 100; };
+    reported.clear();
+    outcome = SearchArchive(criteria, observer);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.read, 100u);
+    EXPECT_EQ(reported, std::vector<std::string>(
+                            expected.begin(),
+                            expected.begin() + static_cast<std::ptrdiff_t>(reported.size())));
+    EXPECT_EQ(outcome.found.size(), reported.size());
 }
 
 TEST_F(ArchiveSearchTest, MissingOrEmptyDataDirectoryGivesNothing) {

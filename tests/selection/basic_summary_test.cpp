@@ -1,6 +1,7 @@
 #include "selection/basic_summary.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -133,6 +134,45 @@ TEST_F(BasicSummaryTest, RandomTextsAgreeWithTheWholeFile) {
         ASSERT_EQ(summary->caption, whole.caption) << text;
         ASSERT_EQ(summary->remark, whole.remark) << text;
     }
+}
+
+TEST_F(BasicSummaryTest, ReadsRegularFilesOnly) {
+    for (const std::string& path : {MakePipe("pipe.txt"), MakeEndlessLink("zero.txt")}) {
+        std::string error;
+        EXPECT_FALSE(ReadProtocolSummary(path, nullptr, &error)) << path;
+        EXPECT_EQ(error, "not a regular file");
+    }
+}
+
+// A line that starts with "[" and has no end used to be scanned again from its start with
+// every chunk read (quadratic: 100 MB took a minute), and the whole file was read. Now each
+// byte is looked at once and no more than the limit is read.
+TEST_F(BasicSummaryTest, ReadsNoMoreThanTheLimit) {
+    namespace fs = std::filesystem;
+    constexpr uintmax_t kLarge = 100u * 1024 * 1024;  // sparse: costs no disk space
+    const std::string open = WriteFile("open.txt", "[BASIC]\r\nTime=5\r\n[");
+    fs::resize_file(open, kLarge);
+    size_t bytesRead = 0;
+    std::optional<std::string> prefix = ReadThroughFirstBasic(open, &bytesRead);
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(*prefix, "[BASIC]\r\nTime=5\r\n");
+    EXPECT_LE(bytesRead, kSummaryReadLimit);
+
+    // A line cut by the limit is left out; the lines before it count.
+    const std::string remark = WriteFile("remark.txt", "[BASIC]\r\nTime=6\r\nRemark=");
+    fs::resize_file(remark, kLarge);
+    std::optional<ProtocolSummary> summary = ReadProtocolSummary(remark);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->time, 6);
+    EXPECT_EQ(summary->remark, "");
+
+    // A header within the limit still ends the prefix, however far down.
+    const std::string far = "[BASIC]\r\nTime=7\r\nRemark=" + std::string(900000, 'r') + "\r\n";
+    const std::string farPath = WriteFile("far.txt", far + "[CHART]\r\n");
+    fs::resize_file(farPath, kLarge);
+    prefix = ReadThroughFirstBasic(farPath, nullptr);
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(*prefix, far);
 }
 
 TEST_F(BasicSummaryTest, UnreadableFilesGiveNoSummary) {

@@ -36,5 +36,14 @@ TEST_F(BrowseListingTest, ListsFoldersAndProtocolsWithATime) {
     EXPECT_TRUE(ListProtocolFolder(Root() + "missing").empty());
 }
 
+TEST_F(BrowseListingTest, PipesAndDevicesAreLeftOut) {
+    MakePipe("dir/pipe.txt");
+    MakeEndlessLink("dir/zero.txt");
+    WriteProtocol("dir/p.txt", 1000);
+    std::vector<BrowseEntry> entries = ListProtocolFolder(Root() + "dir");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "p.txt");
+}
+
 }  // namespace
 }  // namespace scopra

@@ -53,6 +53,33 @@ TEST_F(CliSearchTest, PrintsMatchesByMeasuringTime) {
                             "\"remark\":\"\"}\n");
 }
 
+// A file name may hold a line break; --null ends every path with a NUL byte instead.
+// Pipes and devices under protocol names are named on stderr and not read.
+TEST_F(CliSearchTest, NullEndedPathsAndFilesThatAreNoProtocols) {
+    WriteProtocol("2024/0318/Welle/two\nlines.txt", At(2024, 3, 18, 8));
+    const std::string pipe = MakePipe("2024/0318/Welle/pipe.txt");
+    const std::string zero = MakeEndlessLink("2024/0318/Welle/zero.txt");
+    CliResult r = RunCli({"search", "--data", Root(), "--from", "2024-03-18", "--null"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, Root() + "2024/0318/Welle/two\nlines.txt" + std::string(1, '\0'));
+    EXPECT_EQ(r.err, "scopra-cli: cannot read " + pipe + ": not a regular file\n" +
+                         "scopra-cli: cannot read " + zero + ": not a regular file\n");
+
+    CliResult tsv = RunCli({"search", "--data", Root(), "--null", "--format", "tsv"});
+    EXPECT_EQ(tsv.exitCode, 2);
+    EXPECT_EQ(tsv.err, "scopra-cli: --null goes with --format paths only\n");
+}
+
+// The JSON path of a name that is not UTF-8 reads back to the same bytes.
+TEST_F(CliSearchTest, JsonPathsKeepBytesThatAreNoUtf8) {
+    WriteProtocol("2024/0318/Welle/caf\xE9.txt", At(2024, 3, 18, 8));
+    CliResult r = RunCli({"search", "--data", Root(), "--from", "2024-03-18", "--format", "json"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\"path\":\"" + Root() + "2024/0318/Welle/caf\\udce9.txt\""),
+              std::string::npos)
+        << r.out;
+}
+
 TEST_F(CliSearchTest, DateOptionsChooseTheDayFolders) {
     struct Case {
         std::vector<std::string> dates;

@@ -63,6 +63,21 @@ TEST_F(FileIoTest, ReadErrorsAreReported) {
     EXPECT_FALSE(ReadFileBytes(folder_.string()));
 }
 
+// A pipe without a writer would block the reader for ever and /dev/zero never ends; a link
+// to a regular file is read as the file.
+TEST_F(FileIoTest, ReadsRegularFilesOnly) {
+    ASSERT_EQ(mkfifo(Path("pipe.txt").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("zero.txt"));
+    for (const char* name : {"pipe.txt", "zero.txt"}) {
+        std::string error;
+        EXPECT_FALSE(ReadFileBytes(Path(name), &error)) << name;
+        EXPECT_EQ(error, "cannot open " + Path(name) + ": not a regular file");
+    }
+    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), "bytes"));
+    fs::create_symlink(Path("p.txt"), Path("link.txt"));
+    EXPECT_EQ(ReadFileBytes(Path("link.txt")), "bytes");
+}
+
 TEST_F(FileIoTest, KeepsPermissionsAndNewFilesFollowTheMask) {
     ASSERT_TRUE(WriteFileAtomically(Path("old"), "old"));
     chmod(Path("old").c_str(), 0640);

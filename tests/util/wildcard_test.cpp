@@ -47,6 +47,10 @@ TEST(WildcardMatch, Table) {
         {"Teil_0815_A", "**", true},
         {"x", "**?", true},
         {"", "**?", false},
+        // A last "*" still unused when the text ends matches the empty rest.
+        {"ab", "a*b*", true},
+        {"", "**", true},
+        {"ab", "ab**", true},
         // Letter case does not count, including the accented letters of Windows-1252.
         {"GEH\xC4USE", "geh\xE4use", true},
         {"\x8A", "\x9A", true},

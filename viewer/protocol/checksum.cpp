@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace scopra {
 namespace {
 
@@ -32,11 +36,7 @@ uint32_t LoadLittleEndian32(const unsigned char* bytes) {
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-}  // namespace
-
-uint32_t Crc32NoInversion(uint32_t crc, std::string_view bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t size = bytes.size();
+uint32_t Crc32ByTables(uint32_t crc, const unsigned char* data, size_t size) {
     for (; size >= 16; data += 16, size -= 16) {
         uint32_t one = LoadLittleEndian32(data) ^ crc;
         uint32_t two = LoadLittleEndian32(data + 4);
@@ -58,6 +58,81 @@ uint32_t Crc32NoInversion(uint32_t crc, std::string_view bytes) {
     for (; size > 0; ++data, --size)
         crc = kTables[0][(crc ^ *data) & 0xFFu] ^ (crc >> 8);
     return crc;
+}
+
+#if defined(__x86_64__)
+#define SCOPRA_FOLDING __attribute__((target("pclmul,sse4.1")))
+
+SCOPRA_FOLDING inline __m128i Load(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// value × the constant's low half (for the value's low half) and × its high half (for the
+// high half), both added to `next`.
+SCOPRA_FOLDING inline __m128i Fold(__m128i value, __m128i constants, __m128i next) {
+    const __m128i low = _mm_clmulepi64_si128(value, constants, 0x00);
+    const __m128i high = _mm_clmulepi64_si128(value, constants, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(high, low), next);
+}
+
+// Carry-less multiplication folds 64 bytes at a time into four 128-bit remainders, then into
+// one, then reduces it to 32 bits (the folding method for the reflected polynomial, with its
+// published constants: x^(k) mod P for the fold distances, and P and floor(x^64 / P) for the
+// Barrett reduction). Takes a multiple of 16 bytes, at least 64.
+SCOPRA_FOLDING uint32_t Crc32ByFolding(uint32_t crc, const unsigned char* data, size_t size) {
+    const __m128i by64 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i by16 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i to32 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+
+    __m128i a = _mm_xor_si128(Load(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i b = Load(data + 16);
+    __m128i c = Load(data + 32);
+    __m128i d = Load(data + 48);
+    data += 64;
+    size -= 64;
+    for (; size >= 64; data += 64, size -= 64) {
+        a = Fold(a, by64, Load(data));
+        b = Fold(b, by64, Load(data + 16));
+        c = Fold(c, by64, Load(data + 32));
+        d = Fold(d, by64, Load(data + 48));
+    }
+    a = Fold(a, by16, b);
+    a = Fold(a, by16, c);
+    a = Fold(a, by16, d);
+    for (; size >= 16; data += 16, size -= 16)
+        a = Fold(a, by16, Load(data));
+
+    // 128 bits to 64, to 32, then the Barrett reduction.
+    __m128i x = _mm_xor_si128(_mm_srli_si128(a, 8), _mm_clmulepi64_si128(a, by16, 0x10));
+    x = _mm_xor_si128(_mm_srli_si128(x, 4),
+                      _mm_clmulepi64_si128(_mm_and_si128(x, low32), to32, 0x00));
+    __m128i t = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), barrett, 0x10), low32);
+    t = _mm_clmulepi64_si128(t, barrett, 0x00);
+    return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+
+const bool kHasCarrylessMultiply =
+    __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+#undef SCOPRA_FOLDING
+#endif
+
+}  // namespace
+
+uint32_t Crc32NoInversion(uint32_t crc, std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t size = bytes.size();
+#if defined(__x86_64__)
+    // Curve rows are a few hundred bytes long; below 64 bytes the tables are as fast.
+    if (size >= 64 && kHasCarrylessMultiply) {
+        const size_t folded = size & ~size_t{15};
+        crc = Crc32ByFolding(crc, data, folded);
+        data += folded;
+        size -= folded;
+    }
+#endif
+    return Crc32ByTables(crc, data, size);
 }
 
 uint32_t ProtocolChecksum(const ProtocolIni& protocol) {

@@ -57,6 +57,20 @@ inline RawPoint HexPoint(uint32_t x, uint32_t y, size_t yDigits) {
     return RawPoint{static_cast<int16_t>(x & 0xFFFFu), static_cast<int16_t>(yBits)};
 }
 
+// Characters of plain hexadecimal rows: a digit's value, kBlankClass for the blank, and
+// kOtherClass for everything else.
+constexpr int kBlankClass = 16;
+constexpr int kOtherClass = 32;
+constexpr std::array<int8_t, 256> MakeHexClassTable() {
+    std::array<int8_t, 256> table{};
+    for (size_t c = 0; c < table.size(); ++c) {
+        const int digit = detail::kHexDigits[c];
+        table[c] = static_cast<int8_t>(digit >= 0 ? digit : c == ' ' ? kBlankClass : kOtherClass);
+    }
+    return table;
+}
+constexpr std::array<int8_t, 256> kHexClass = MakeHexClassTable();
+
 // The rows the devices write hold hexadecimal digits and blanks only. For them the token
 // reader's rules come down to splitting at blanks and ParseHex to reading the digits, so this
 // single pass gives what the general path gives (the fuzz target decode_row compares both).
@@ -66,6 +80,30 @@ std::optional<size_t> DecodePlainHexRow(std::string_view row, RawRow& out) {
     const char* const end = p + row.size();
     // Reads one token at p; false when the token is not plain (the row goes the general way).
     auto token = [&](uint32_t& value, size_t& digits) {
+        if (end - p >= 5) {
+            // The tokens the devices write have three or four digits: five characters looked
+            // at independently of each other decide both at once.
+            const int d0 = kHexClass[static_cast<unsigned char>(p[0])];
+            const int d1 = kHexClass[static_cast<unsigned char>(p[1])];
+            const int d2 = kHexClass[static_cast<unsigned char>(p[2])];
+            const int d3 = kHexClass[static_cast<unsigned char>(p[3])];
+            if ((d0 | d1 | d2) < kBlankClass) {
+                const auto three = static_cast<uint32_t>((d0 << 8) | (d1 << 4) | d2);
+                if (d3 == kBlankClass) {
+                    value = three;
+                    digits = 3;
+                    p += 3;
+                    return true;
+                }
+                if (d3 < kBlankClass &&
+                    kHexClass[static_cast<unsigned char>(p[4])] == kBlankClass) {
+                    value = (three << 4) | static_cast<uint32_t>(d3);
+                    digits = 4;
+                    p += 4;
+                    return true;
+                }
+            }
+        }
         const char* start = p;
         value = 0;
         for (; p < end; ++p) {

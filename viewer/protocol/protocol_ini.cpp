@@ -1,6 +1,7 @@
 #include "protocol_ini.h"
 
 #include "util/file_io.h"
+#include "util/line_end.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -27,32 +28,6 @@ struct NoCaseEqual {
 };
 
 using NameMap = std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual>;
-
-// The position of the first CR or LF at or after `pos`, or the text's size. A plain loop: the
-// set search of find_first_of costs a library call per character.
-size_t LineEnd(std::string_view text, size_t pos) {
-    const char* data = text.data();
-    const size_t size = text.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time: a byte equal to CR or LF becomes zero after the XOR, and the
-        // lowest zero byte is found exactly by the borrow trick.
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        constexpr uint64_t kHighs = 0x8080808080808080ull;
-        while (pos + 8 <= size) {
-            uint64_t word;
-            std::memcpy(&word, data + pos, 8);
-            const uint64_t cr = word ^ (kOnes * '\r');
-            const uint64_t lf = word ^ (kOnes * '\n');
-            const uint64_t hit = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
-            if (hit != 0)
-                return pos + static_cast<size_t>(std::countr_zero(hit) >> 3);
-            pos += 8;
-        }
-    }
-    while (pos < size && data[pos] != '\r' && data[pos] != '\n')
-        ++pos;
-    return pos;
-}
 
 // Room for the lines of a usual section (BASIC, WINDOW) from the start; longer ones grow.
 constexpr size_t kLinesReserved = 24;
@@ -108,7 +83,7 @@ void ProtocolIni::Parse() {
     Section* current = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = LineEnd(text, pos);
+        size_t end = FindLineEnd(text, pos);
         std::string_view line = text.substr(pos, end - pos);
         pos = end;
         if (pos < text.size()) {

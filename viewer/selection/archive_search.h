@@ -25,6 +25,9 @@ struct FoundProtocol {
 // The full path of a found protocol below `dataDirectory`.
 std::string FoundPath(const std::string& dataDirectory, const FoundProtocol& found);
 
+// The observer is called on the thread that runs the search, in candidate order, exactly as if
+// the candidates were read one after another there (the reading itself may go on in other
+// threads).
 struct SearchObserver {
     // Before candidate `index` (from 0) of `total` is read.
     std::function<void(size_t index, size_t total, const std::string& path)> candidate;
@@ -37,7 +40,7 @@ struct SearchObserver {
 struct SearchOutcome {
     std::vector<FoundProtocol> found;  // in candidate order
     size_t candidates = 0;
-    size_t read = 0;  // candidates opened before the search ended
+    size_t read = 0;  // candidates taken before the search ended
     bool cancelled = false;
     size_t bytesRead = 0;
     // Candidates that could not be read, with the reason; they are left out like protocols
@@ -48,7 +51,8 @@ struct SearchOutcome {
 SearchOutcome SearchArchive(const SearchCriteria& criteria, const SearchObserver& observer = {});
 
 // Searches the given candidates (full paths below the data directory), as SearchArchive does
-// after collecting them.
+// after collecting them. Larger searches read the protocols' heads on several threads; a
+// cancelled search starts no further read (reads under way finish) and returns.
 SearchOutcome SearchCandidates(const SearchCriteria& criteria,
                                const std::vector<std::string>& candidates,
                                const SearchObserver& observer = {});

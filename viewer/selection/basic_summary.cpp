@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "util/line_end.h"
+#include "util/regular_file.h"
 #include "util/text.h"
 
 namespace scopra {
@@ -17,21 +19,6 @@ namespace {
 // that an unusual file with BASIC far down still takes few calls.
 constexpr size_t kFirstChunk = 1024;
 constexpr size_t kLargestChunk = 64 * 1024;
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // Fills `size` bytes unless the file ends first; the count read, or -1 on an error.
 ssize_t ReadFully(int fd, char* data, size_t size) {
@@ -49,40 +36,27 @@ ssize_t ReadFully(int fd, char* data, size_t size) {
     return static_cast<ssize_t>(done);
 }
 
-// The first CR or LF at or after `pos`, or npos.
-size_t LineEnd(const std::string& text, size_t pos) {
-    for (; pos < text.size(); ++pos) {
-        if (text[pos] == '\r' || text[pos] == '\n')
-            return pos;
-    }
-    return std::string::npos;
-}
-
 bool IsSectionHeader(std::string_view line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-// Reads from an open file, which it closes.
-
-std::optional<std::string> ReadFrom(int fd, size_t* bytesRead, std::string* error) {
-    FileDescriptor file(fd);
-    if (file.get() < 0) {
+std::optional<std::string> ReadHead(FileDescriptor file, const std::string& reason,
+                                    size_t* bytesRead, std::string* error) {
+    if (!file.valid()) {
         if (error)
-            *error = std::strerror(errno);
+            *error = reason;
         return std::nullopt;
     }
-    // Only the head of the file is wanted: no read-ahead of the curve rows behind it.
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_RANDOM);
-
     std::string buffer;
-    size_t scan = 0;  // where the search for the next "[" goes on
+    size_t lineStart = 0;  // the first line not looked at yet
+    size_t searched = 0;   // no line end between lineStart and here: each byte is looked at once
     bool inBasic = false;
-    bool atEnd = false;
     size_t chunk = kFirstChunk;
-    while (!atEnd) {
+    for (;;) {
+        const size_t want = std::min(chunk, kSummaryReadLimit - buffer.size());
         const size_t old = buffer.size();
-        buffer.resize(old + chunk);
-        const ssize_t got = ReadFully(file.get(), buffer.data() + old, chunk);
+        buffer.resize(old + want);
+        const ssize_t got = ReadFully(file.get(), buffer.data() + old, want);
         if (got < 0) {
             if (error)
                 *error = std::strerror(errno);
@@ -91,48 +65,44 @@ std::optional<std::string> ReadFrom(int fd, size_t* bytesRead, std::string* erro
         buffer.resize(old + static_cast<size_t>(got));
         if (bytesRead)
             *bytesRead += static_cast<size_t>(got);
-        atEnd = static_cast<size_t>(got) < chunk;
+        const bool atEnd = static_cast<size_t>(got) < want;
         chunk = std::min(chunk * 2, kLargestChunk);
 
-        // A section header is a line that starts with "[" and ends with "]": jump from one
-        // "[" to the next and look closer only where one starts a line. A line without a line
-        // end is complete only at the end of the file.
-        while (const void* found = std::memchr(buffer.data() + scan, '[', buffer.size() - scan)) {
-            const size_t open =
-                static_cast<size_t>(static_cast<const char*>(found) - buffer.data());
-            if (open > 0 && buffer[open - 1] != '\r' && buffer[open - 1] != '\n') {
-                scan = open + 1;
-                continue;
+        // The complete lines read so far; a line without a line end is complete only at the
+        // end of the file.
+        for (;;) {
+            const size_t end = FindLineEnd(buffer, searched);
+            if (end == buffer.size() && !atEnd) {
+                searched = end;
+                break;
             }
-            size_t lineEnd = LineEnd(buffer, open);
-            if (lineEnd == std::string::npos) {
-                if (!atEnd) {
-                    scan = open;  // look again when more has been read
-                    break;
-                }
-                lineEnd = buffer.size();
-            }
-            const std::string_view line(buffer.data() + open, lineEnd - open);
+            const std::string_view line(buffer.data() + lineStart, end - lineStart);
             if (IsSectionHeader(line)) {
                 if (inBasic) {
-                    buffer.resize(open);
+                    buffer.resize(lineStart);
                     return buffer;
                 }
                 inBasic = EqualsNoCase(line.substr(1, line.size() - 2), "BASIC");
             }
-            scan = lineEnd;
+            if (end == buffer.size())
+                return buffer;
+            lineStart = searched = end + 1;
         }
-        if (scan < buffer.size() && buffer[scan] != '[')
-            scan = buffer.size();
+        if (buffer.size() >= kSummaryReadLimit) {
+            // What lies beyond the limit is left unread, and so is the line it cuts.
+            buffer.resize(lineStart);
+            return buffer;
+        }
     }
-    return buffer;
 }
 
 }  // namespace
 
 std::optional<std::string> ReadThroughFirstBasic(const std::string& path, size_t* bytesRead,
                                                  std::string* error) {
-    return ReadFrom(::open(path.c_str(), O_RDONLY | O_CLOEXEC), bytesRead, error);
+    std::string reason;
+    FileDescriptor file = OpenRegularFile(path, &reason);
+    return ReadHead(std::move(file), reason, bytesRead, error);
 }
 
 ProtocolSummary SummaryFromIni(const ProtocolIni& ini) {
@@ -154,8 +124,9 @@ std::optional<ProtocolSummary> ReadProtocolSummary(const std::string& path, size
 
 std::optional<ProtocolSummary> ReadProtocolSummaryAt(int directory, const char* name,
                                                      size_t* bytesRead, std::string* error) {
-    std::optional<std::string> prefix =
-        ReadFrom(::openat(directory, name, O_RDONLY | O_CLOEXEC), bytesRead, error);
+    std::string reason;
+    FileDescriptor file = OpenRegularFile(directory, name, &reason);
+    std::optional<std::string> prefix = ReadHead(std::move(file), reason, bytesRead, error);
     if (!prefix)
         return std::nullopt;
     return SummaryFromIni(ProtocolIni::FromBytes(std::move(*prefix)));

@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include "util/regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,16 +86,18 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        SetError(error, "cannot open " + path, errno);
+    std::string reason;
+    FileDescriptor file = OpenRegularFile(path, &reason);
+    if (!file.valid()) {
+        if (error)
+            *error = "cannot open " + path + ": " + reason;
         return std::nullopt;
     }
     struct stat info {};
     std::string bytes;
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        // A regular file is read straight into the text, without a bounce buffer; what it
-        // may have grown since fstat is read below.
+    if (::fstat(file.get(), &info) == 0 && info.st_size > 0) {
+        // Read straight into the text, without a bounce buffer; what the file may have grown
+        // since fstat is read below.
         const auto expected = static_cast<size_t>(info.st_size);
         bytes.resize(expected);
         size_t got = 0;

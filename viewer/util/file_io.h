@@ -7,7 +7,8 @@
 
 namespace scopra {
 
-// The file's bytes; no value when it cannot be opened or read (reason in `error` if given).
+// The bytes of a regular file; no value when it cannot be opened or read or is no regular
+// file (a pipe, a device, a folder: see util/regular_file.h), with the reason in `error`.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error = nullptr);
 
 // Writes `bytes` to a temporary file in the same folder, keeps the old file's permissions,
