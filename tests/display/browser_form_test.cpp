@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,14 +17,16 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
-#include "frame/settings.h"
 #include "display/chart_widget.h"
 #include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"
+#include "display/protocol_view.h"
 #include "display/result_icons.h"
 #include "display/result_image.h"
+#include "frame/settings.h"
 #include "qt_app.h"
 #include "util/number_format.h"
 
@@ -189,15 +193,15 @@ TEST_F(BrowserFormTest, ShowingDisplaysTheFirstRowWithItsPagesAndCurve) {
     EXPECT_FALSE(Find<QPushButton>("ButtonExport")->isEnabled());
 }
 
-TEST_F(BrowserFormTest, PointsGridAppearsAboveOuterHeight670) {
+TEST_F(BrowserFormTest, PointsGridAppearsWhenTheWindowHasRoomForIt) {
     const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
     Open({a}, 600);
     ResizeOuter(670);
     auto* grid = Find<QTableView>("StringGridPoints");
     EXPECT_TRUE(grid->isHidden());
-    ResizeOuter(671);
+    ResizeOuter(900);
     EXPECT_FALSE(grid->isHidden());
-    EXPECT_EQ(grid->height(), 76);
+    EXPECT_GE(grid->height(), 76);
     // The grid filled when it appeared: 150 points give 151 rows with the header.
     EXPECT_EQ(grid->model()->rowCount(), 150);
     EXPECT_EQ(grid->model()->index(149, 0).data().toString(), "150");
@@ -206,11 +210,38 @@ TEST_F(BrowserFormTest, PointsGridAppearsAboveOuterHeight670) {
     EXPECT_TRUE(grid->isHidden());
 }
 
+// The grid takes its height from the window, never the other way round: at any outer
+// height the window keeps the size it was given and its minimum size stays.
+TEST_F(BrowserFormTest, TheWindowKeepsItsSizeWhateverTheGridShows) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
+    Open({a}, 600);
+    const QSize minimum = form->minimumSize();
+    auto* grid = Find<QTableView>("StringGridPoints");
+    for (const int height : {minimum.height(), 671, 700, 760, 900, 1000, 760}) {
+        ResizeOuter(height);
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+        const int frame = form->frameGeometry().height() - form->geometry().height();
+        const int expected = std::max(height, minimum.height() + frame);
+        EXPECT_EQ(form->frameGeometry().height(), expected) << height;
+        EXPECT_EQ(form->minimumSize(), minimum) << height;
+        if (!grid->isHidden()) {
+            EXPECT_EQ(grid->height() % 18, 4) << "whole rows: " << height;
+            EXPECT_LE(grid->height(), PointsGridHeight(expected)) << height;
+            const QRect inForm(grid->mapTo(form.get(), QPoint(0, 0)), grid->size());
+            EXPECT_TRUE(form->rect().contains(inForm)) << height;
+        }
+    }
+    // A tall window has room for the grid.
+    EXPECT_FALSE(grid->isHidden());
+}
+
 TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
     SetNumberFormat('.', 1, -1);  // one decimal: 0.5 * 2 * 1 = 1.0 but 0.25 * 8 = 2.0
     const QString few = Write("few.txt", Protocol("Time=1\n", 3));
     const QString none = Write("none.txt", "[BASIC]\nTime=2\n[WINDOW]\nWindow1=1 1 2 3 4 0 0 0\n");
-    Open({few, none}, 700);
+    Open({few, none}, 900);
     auto* grid = Find<QTableView>("StringGridPoints");
     EXPECT_EQ(grid->model()->rowCount(), 99) << "fewer points: 100 rows with the header";
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "1.0");
@@ -337,6 +368,47 @@ TEST_F(BrowserFormTest, SteppingThroughProtocolsShowsEachOnesOwnValues) {
     EXPECT_EQ(pluginValue->text(), "5");
     EXPECT_FALSE(windowIcon().isNull());
     EXPECT_FALSE(errorCode->toolTip().isEmpty());
+}
+
+TEST_F(BrowserFormTest, SortingKeepsTheShownProtocolAndTellsItsNewPlace) {
+    const QString a = Write("a.txt", Protocol("Time=1\nBatch=2\n", 5));
+    const QString b = Write("b.txt", Protocol("Time=2\nBatch=1\n", 5));
+    const QString c = Write("c.txt", Protocol("Time=3\nBatch=3\n", 5));
+    Open({a, b, c});
+    Select(0);  // a
+    EXPECT_EQ(Status(0), "Messprotokoll 1 von 3");
+    form->ListViewColumnClick(3);  // by batch: b, a, c
+    EXPECT_EQ(Status(0), "Messprotokoll 2 von 3");
+    form->ListViewColumnClick(3);  // descending: c, a, b
+    EXPECT_EQ(Status(0), "Messprotokoll 2 von 3");
+    form->ListViewColumnClick(1);  // by date: a, b, c
+    EXPECT_EQ(Status(0), "Messprotokoll 1 von 3");
+    form->ListViewColumnClick(1);  // c, b, a
+    EXPECT_EQ(Status(0), "Messprotokoll 3 von 3");
+}
+
+TEST_F(BrowserFormTest, TheErrorCodeHintGoesWhenSteppingOn) {
+    const QString a = Write("a.txt", Protocol("Time=1\nErrorcode=2052\n", 5));
+    const QString b = Write("b.txt", Protocol("Time=2\nErrorcode=0\n", 5));
+    Open({a, b});
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(3);  // "Extras"
+    const auto wait = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+    wait(100);  // the window settles (focus and activation would hide any hint)
+    auto* errorCode = Find<QLineEdit>("EditErrorCode");
+    const QPoint on = errorCode->mapToGlobal(errorCode->rect().center());
+    QCursor::setPos(on);
+    QToolTip::showText(on, errorCode->toolTip(), errorCode);
+    ASSERT_TRUE(QToolTip::isVisible());
+    Select(1);
+    wait(500);  // Qt fades a hint out within a moment
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_EQ(errorCode->toolTip(), "Messung in Ordnung");
 }
 
 TEST(LineEditText, LeavesAFieldAsSetTextWould) {

@@ -9,14 +9,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/ui_language.h"
 #include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"
 #include "display/result_icons.h"
 #include "display/result_image.h"
+#include "frame/ui_language.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -312,6 +313,10 @@ void ProtocolPages::ShowView(const ProtocolView& view) {
     }
     const QString toolTip = hint.join(QLatin1Char('\n'));
     if (EditErrorCode->toolTip() != toolTip) {
+        // A hint on screen belongs to the protocol shown before.
+        if (QToolTip::isVisible()) {
+            QToolTip::hideText();
+        }
         EditErrorCode->setToolTip(toolTip);
     }
     SetLineText(EditChecksumResult, Q(view.checksumText));
