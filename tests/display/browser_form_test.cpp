@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
@@ -27,6 +29,8 @@
 #include "display/result_icons.h"
 #include "display/result_image.h"
 #include "frame/settings.h"
+#include "frame/ui_language.h"
+#include "protocol/dictionary.h"
 #include "qt_app.h"
 #include "util/number_format.h"
 
@@ -409,6 +413,57 @@ TEST_F(BrowserFormTest, TheErrorCodeHintGoesWhenSteppingOn) {
     wait(500);  // Qt fades a hint out within a moment
     EXPECT_FALSE(QToolTip::isVisible());
     EXPECT_EQ(errorCode->toolTip(), "Messung in Ordnung");
+}
+
+// At its default size the viewer cuts no text of the status bar or of the "Numerisch" page,
+// in any language.
+TEST_F(BrowserFormTest, StatusPanelsAndNumericNamesFitInEveryLanguage) {
+    ASSERT_TRUE(AppDictionary().LoadFile(SCOPRA_PROGRAM_DIR "/Scopra.mld"));
+    InstallDictionary();
+    // The longest names: switching points, window values, bounce times.
+    const std::string numeric =
+        "[NUMERIC]\nIdent4=141 140 142 143 144 145 146 88 128 147\n"
+        "Value4=-1234.5 2 3 4 5 6 7 8 9 10\nIdent5=139 8 133 134 135 136 137 138 139 147\n"
+        "Value5=1 2 3 4 5 6 7 8 9 10\n";
+    const QString a = Write("a.txt", Protocol("Time=1\nUnitX=mm\nUnitY=kN\n", 7955,
+                                              "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\n" + numeric));
+    QStringList paths;
+    for (int i = 0; i < 120; ++i) {
+        paths << a;  // three-digit positions
+    }
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SetUiLanguage(language);
+        form = std::make_unique<TBrowserForm>();  // at its default size
+        ASSERT_TRUE(form->FillProtocolList(paths));
+        form->show();
+        form->DisplayProtocol(118, false, true);
+        auto* pages = Find<QTabWidget>("PageControl1");
+        pages->setCurrentIndex(5);
+        QApplication::processEvents();
+        auto* bar = Find<QWidget>("StatusBar1");
+        for (int panel = 0; panel < 3; ++panel) {
+            auto* label = Find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)));
+            EXPECT_GE(label->contentsRect().width(),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << language << ": " << label->text().toStdString();
+            EXPECT_LE(label->mapTo(bar, QPoint(label->width(), 0)).x(), bar->width()) << language;
+        }
+        auto* grid = Find<QTableWidget>("StringGridNumeric");
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << language;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            for (int c = 0; c < 2; ++c) {
+                const QString text = grid->item(r, c)->text();
+                const QRect cell =
+                    grid->visualRect(grid->model()->index(r, c)).adjusted(3, 0, -3, 0);
+                const QRect needed = grid->fontMetrics().boundingRect(
+                    cell, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text);
+                EXPECT_TRUE(cell.contains(needed))
+                    << language << " row " << r << ": " << text.toStdString();
+            }
+        }
+    }
+    SetUiLanguage(0);
+    AppDictionary().Clear();
 }
 
 TEST(LineEditText, LeavesAFieldAsSetTextWould) {
