@@ -214,6 +214,28 @@ TEST_F(BrowserFormTest, PointsGridAppearsWhenTheWindowHasRoomForIt) {
     EXPECT_TRUE(grid->isHidden());
 }
 
+// A larger window is room for the curve: extra width goes to the chart and the list, extra
+// height to the chart (and a third of it to the list).
+TEST_F(BrowserFormTest, ExtraRoomGoesToTheChartAndTheList) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
+    ASSERT_TRUE(form->FillProtocolList({a}));
+    form->show();
+    QApplication::processEvents();
+    auto* chart = Find<ChartWidget>("BrowserChart");
+    auto* list = Find<QTreeWidget>("ListView");
+    auto* pages = Find<QTabWidget>("PageControl1");
+    const QSize chartBefore = chart->size();
+    const QSize listBefore = list->size();
+    const QSize pagesBefore = pages->size();
+    form->resize(form->size() + QSize(300, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(chart->width(), chartBefore.width() + 300);
+    EXPECT_EQ(list->width(), listBefore.width() + 300);
+    EXPECT_EQ(pages->width(), pagesBefore.width());
+    EXPECT_GE(chart->height(), chartBefore.height() + 180);
+    EXPECT_GE(list->height(), listBefore.height() + 80);
+}
+
 // The grid takes its height from the window, never the other way round: at any outer
 // height the window keeps the size it was given and its minimum size stays.
 TEST_F(BrowserFormTest, TheWindowKeepsItsSizeWhateverTheGridShows) {

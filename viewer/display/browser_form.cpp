@@ -186,8 +186,11 @@ void TBrowserForm::BuildUi() {
     StringGridPoints->setModel(pointsModel_);
     StringGridPoints->verticalHeader()->hide();
     StringGridPoints->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGridPoints->verticalHeader()->setDefaultSectionSize(17);
-    StringGridPoints->horizontalHeader()->setFixedHeight(17);
+    // Rows of 17 pixels and a grid line: 18 pixels a row, so that the grid's height (whole
+    // rows of 18 and 4 for the frame) shows whole rows.
+    StringGridPoints->verticalHeader()->setMinimumSectionSize(18);
+    StringGridPoints->verticalHeader()->setDefaultSectionSize(18);
+    StringGridPoints->horizontalHeader()->setFixedHeight(18);
     // The number column keeps its width; X and Y share the rest, so that values with many
     // decimals and a unit fit.
     StringGridPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -307,6 +310,7 @@ void TBrowserForm::BuildUi() {
     buttons->addWidget(ButtonClose, 1, 1);
     sideLayout->addLayout(buttons);
 
+    // Extra height goes to the chart (and a third of it to the list, ShareHeightChange).
     splitterMain_->setStretchFactor(0, 0);
     splitterMain_->setStretchFactor(1, 1);
 
@@ -375,6 +379,11 @@ void TBrowserForm::RetranslateUi() {
     setWindowTitle(TranslateQ("Messprotokolle"));
     for (int c = 0; c < kListColumnCount; ++c) {
         ListView->headerItem()->setText(c, TranslateQ(kColumnCaptions[c]));
+        // A caption longer in this language than its column widens it.
+        const int wanted = std::max(kColumnWidths[c], ListView->header()->sectionSizeHint(c));
+        if (ListView->columnWidth(c) < wanted) {
+            ListView->setColumnWidth(c, wanted);
+        }
     }
     // Column 0 shows the translated verdicts.
     for (int r = 0; r < ListView->topLevelItemCount(); ++r) {
@@ -646,7 +655,22 @@ void TBrowserForm::UpdatePointsGridSize() {
 
 void TBrowserForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    if (event->oldSize().isValid()) {
+        ShareHeightChange(event->size().height() - event->oldSize().height());
+    }
     UpdatePointsGridSize();
+}
+
+// The splitter gives a change of the window's height to the chart alone; a third of it goes
+// to the list and the pages.
+void TBrowserForm::ShareHeightChange(int change) {
+    QList<int> sizes = splitterMain_->sizes();
+    if (change == 0 || sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0) {
+        return;
+    }
+    sizes[0] += change / 3;
+    sizes[1] -= change / 3;
+    splitterMain_->setSizes(sizes);
 }
 
 void TBrowserForm::ButtonHelpClick() {

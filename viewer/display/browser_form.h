@@ -113,6 +113,7 @@ class TBrowserForm : public QDialog {
     void BundleChanged();
     void UpdatePointsGridSize();
     void FitStatusPanels();
+    void ShareHeightChange(int change);
     QSize DefaultSize() const;
     void RefreshMeasureFields();
     void ShowCurve(MeasurementProtocol& protocol, int curve, bool full);
