@@ -476,8 +476,8 @@ const ProtocolListRow* TBrowserForm::RowData(int row) const {
 }
 
 QString TBrowserForm::RowPath(int row) const {
-    const ProtocolListRow* data = RowData(row);
-    return data != nullptr ? QFile::decodeName(QByteArray::fromStdString(data->path)) : QString();
+    const ProtocolListRow* entry = RowData(row);
+    return entry != nullptr ? QFile::decodeName(QByteArray::fromStdString(entry->path)) : QString();
 }
 
 int TBrowserForm::SelectedRow() const {
@@ -495,12 +495,12 @@ void TBrowserForm::AddProtocolEntry(const QString& path) {
         return;
     }
     auto* item = new ProtocolItem(std::move(*row));
-    const ProtocolListRow& data = item->Row();
-    item->setIcon(kColumnResult, ResultIcon(data.icon));
+    const ProtocolListRow& entry = item->Row();
+    item->setIcon(kColumnResult, ResultIcon(entry.icon));
     for (int c = 0; c < kListColumnCount; ++c) {
-        item->setText(c, QString::fromStdString(data.texts[static_cast<size_t>(c)]));
+        item->setText(c, QString::fromStdString(entry.texts[static_cast<size_t>(c)]));
     }
-    item->setText(kColumnDate, DateTimeText(data.time));
+    item->setText(kColumnDate, DateTimeText(entry.time));
     ListView->addTopLevelItem(item);
 }
 

@@ -295,8 +295,11 @@ void ChartAxes::Paint(QPainter& painter, const QColor& background) const {
     }
     if (!leftTitle_.isEmpty()) {
         const LabelText& title = measures.leftTitle;
+        // Whole pixels: the title's middle on the plot's middle, rounded down.
+        const int x = kGap + measures.ascent;
+        const int y = plot.center().y() + title.width / 2;
         painter.save();
-        painter.translate(kGap + measures.ascent, plot.center().y() + title.width / 2);
+        painter.translate(x, y);
         painter.rotate(-90);
         if (DrawsWholePixels(painter)) {
             // Prepared turned, with its baseline where drawText puts it.
