@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace scopra {
 
@@ -11,23 +12,30 @@ namespace {
 // A step of mantissa / 10 * 10^exponent, with the mantissa in tenths: 10, 20, 25 or 50.
 constexpr std::array<int, 4> kMantissas = {10, 20, 25, 50};
 
-// The ticks of one step. Each value is a whole multiple of the step computed from integers
-// and one power of ten, so that it is the double its label reads as (0.3, not
-// 0.30000000000000004).
-AxisTicks TicksOf(double min, double max, int mantissa, int exponent) {
-    AxisTicks ticks;
+constexpr double kFewest = 2;
+constexpr double kMost = 10;
+
+// The ticks of one step, when it gives two to ten of them. Each value is a whole multiple of
+// the step computed from integers and one power of ten, so that it is the double its label
+// reads as (0.3, not 0.30000000000000004).
+std::optional<AxisTicks> TicksOf(double min, double max, int mantissa, int exponent) {
     const int power = exponent - 1;  // the mantissa is in tenths
     const double scale = std::pow(10.0, std::abs(power));
     const auto value = [&](double multiple) {
         const double v = multiple * mantissa;
         return power < 0 ? v / scale : v * scale;
     };
-    ticks.step = value(1.0);
+    const double step = value(1.0);
+    const double first = std::ceil(min / step - 1e-9);
+    const double last = std::floor(max / step + 1e-9);
+    const double count = last - first + 1;
+    if (!(count >= kFewest && count <= kMost)) {
+        return std::nullopt;
+    }
+    AxisTicks ticks;
+    ticks.step = step;
     ticks.decimals = std::max(0, (mantissa == 25 ? 1 : 0) - exponent);
-    const double first = std::ceil(min / ticks.step - 1e-9);
-    const double last = std::floor(max / ticks.step + 1e-9);
-    // The choice keeps the count at ten or below; the cap only guards against rounding.
-    for (double k = first; k <= last && ticks.values.size() < 100; k += 1.0) {
+    for (double k = first; k <= last; k += 1.0) {
         const double v = value(k);
         ticks.values.push_back(v == 0.0 ? 0.0 : v);  // no "-0"
     }
@@ -56,20 +64,22 @@ AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom
         return static_cast<double>(ticks.values.size()) * labelRoom(ticks) <= length;
     };
     AxisTicks fallback;
-    for (int exponent = top - 2; exponent <= top + 1; ++exponent) {
+    bool fallbackFits = false;
+    for (int exponent = top - 1; exponent <= top + 1; ++exponent) {
         for (const int mantissa : kMantissas) {
-            AxisTicks ticks = TicksOf(min, max, mantissa, exponent);
-            const size_t count = ticks.values.size();
-            if (count > 10 || count < 2) {
+            std::optional<AxisTicks> ticks = TicksOf(min, max, mantissa, exponent);
+            if (!ticks) {
                 continue;
             }
-            if (count >= 5 && fits(ticks)) {
-                return ticks;
+            const bool fit = fits(*ticks);
+            if (ticks->values.size() >= 5 && fit) {
+                return std::move(*ticks);
             }
             // Labels that do not fit, or fewer than five: the first of these that fits (the
             // most labels) wins, else the last (the fewest).
-            if (fallback.values.empty() || !fits(fallback)) {
-                fallback = std::move(ticks);
+            if (!fallbackFits) {
+                fallback = std::move(*ticks);
+                fallbackFits = fit;
             }
         }
     }

@@ -117,13 +117,14 @@ ChartAxes::LabelText ChartAxes::PreparedText(const QString& text, const QTransfo
     return label;
 }
 
-const ChartAxes::LabelText& ChartAxes::Label(const QString& text) const {
-    auto it = derived_.labels.find(text);
+const ChartAxes::LabelText& ChartAxes::Label(double value, int decimals) const {
+    const Derived::LabelKey key{value, decimals, NumberFormat().decimalChar};
+    auto it = derived_.labels.find(key);
     if (it == derived_.labels.end()) {
         if (derived_.labels.size() > 2000) {
             derived_.labels.clear();
         }
-        it = derived_.labels.insert(text, PreparedText(text));
+        it = derived_.labels.insert(key, PreparedText(TickLabel(value, decimals)));
     }
     return *it;
 }
@@ -147,7 +148,7 @@ std::vector<ChartAxes::AxisLabel> ChartAxes::LabelsOf(const AxisTicks& ticks) co
     std::vector<AxisLabel> labels;
     labels.reserve(ticks.values.size());
     for (const double v : ticks.values) {
-        const LabelText& text = Label(TickLabel(v, ticks.decimals));
+        const LabelText& text = Label(v, ticks.decimals);
         labels.push_back({v, 0, text.width, text.text});
     }
     return labels;
@@ -183,7 +184,7 @@ const ChartAxes::Layout& ChartAxes::CurrentLayout() const {
         ChooseAxisTicks(bottom_.min, bottom_.max, plotWidthGuess, [this](const AxisTicks& ticks) {
             int widest = 0;
             for (const double v : ticks.values) {
-                widest = std::max(widest, Label(TickLabel(v, ticks.decimals)).width);
+                widest = std::max(widest, Label(v, ticks.decimals).width);
             }
             return static_cast<double>(widest + kLabelGap);
         });

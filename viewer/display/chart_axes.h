@@ -79,7 +79,9 @@ class ChartAxes {
     const TextMeasures& Measures() const;
     // Laid out for drawing with the painter turned by `turn` (besides whole-pixel moves).
     LabelText PreparedText(const QString& text, const QTransform& turn = {}) const;
-    const LabelText& Label(const QString& text) const;
+    // The label of a tick value, laid out once: the same numbers come back with every zoom of
+    // similar range.
+    const LabelText& Label(double value, int decimals) const;
     std::vector<AxisLabel> LabelsOf(const AxisTicks& ticks) const;
     void Changed(bool measures);
 
@@ -94,8 +96,17 @@ class ChartAxes {
     struct Derived {
         std::optional<TextMeasures> measures;
         std::optional<Layout> layout;
-        // Axis labels by text: the same numbers come back with every zoom of similar range.
-        QHash<QString, LabelText> labels;
+        // Axis labels by value, decimals and decimal character.
+        struct LabelKey {
+            double value = 0.0;
+            int decimals = 0;
+            char decimalChar = ',';
+            bool operator==(const LabelKey&) const = default;
+            friend size_t qHash(const LabelKey& key, size_t seed = 0) {
+                return qHashMulti(seed, key.value, key.decimals, key.decimalChar);
+            }
+        };
+        QHash<LabelKey, LabelText> labels;
     };
     mutable Derived derived_;
 };
