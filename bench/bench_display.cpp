@@ -52,6 +52,9 @@ void DisplayAndPaint(benchmark::State& state, Viewer& viewer) {
     if (viewer.chart->Surface().CurvePointCount(0) != scopra::bench::kBenchPoints) {
         state.SkipWithError("the curve did not arrive in the chart");
     }
+    if (viewer.form.findChild<QWidget*>(QStringLiteral("StringGridPoints"))->isHidden()) {
+        state.SkipWithError("the points grid is hidden, so it was not filled");
+    }
 }
 
 // DisplayProtocol and the chart's paint.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
@@ -111,6 +113,22 @@ TEST_F(PositionsTest, FullPlacementWithSizeStateAndPage) {
     EXPECT_EQ(saved->width, 500);
     EXPECT_EQ(saved->page, 1);
     EXPECT_EQ(saved->state, 0);
+}
+
+TEST_F(PositionsTest, AStoredSizeLargerThanTheScreenIsClamped) {
+    SetMode(PositionMode::LoadAndSave, true);
+    WritePlacement(QStringLiteral("Browser"), PlacementParts::Full, {10, 10, 900, 32767, 0, 0});
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QWidget window;
+    window.setMinimumSize(200, 150);
+    RestoreWindowPlacement(&window, QStringLiteral("Browser"), PlacementParts::Full);
+    EXPECT_EQ(window.height(), screen.height());
+    EXPECT_EQ(window.width(), std::min(900, screen.width()));
+
+    // Never below the window's minimum.
+    window.setMinimumSize(200, screen.height() + 50);
+    RestoreWindowPlacement(&window, QStringLiteral("Browser"), PlacementParts::Full);
+    EXPECT_EQ(window.height(), screen.height() + 50);
 }
 
 }  // namespace

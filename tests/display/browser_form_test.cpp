@@ -4,25 +4,33 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
-#include "frame/settings.h"
 #include "display/chart_widget.h"
 #include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"
+#include "display/protocol_view.h"
 #include "display/result_icons.h"
 #include "display/result_image.h"
+#include "frame/settings.h"
+#include "frame/ui_language.h"
+#include "protocol/dictionary.h"
 #include "qt_app.h"
 #include "util/number_format.h"
 
@@ -189,15 +197,15 @@ TEST_F(BrowserFormTest, ShowingDisplaysTheFirstRowWithItsPagesAndCurve) {
     EXPECT_TRUE(Find<QPushButton>("ButtonExport")->isEnabled());
 }
 
-TEST_F(BrowserFormTest, PointsGridAppearsAboveOuterHeight670) {
+TEST_F(BrowserFormTest, PointsGridAppearsWhenTheWindowHasRoomForIt) {
     const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
     Open({a}, 600);
     ResizeOuter(670);
     auto* grid = Find<QTableView>("StringGridPoints");
     EXPECT_TRUE(grid->isHidden());
-    ResizeOuter(671);
+    ResizeOuter(900);
     EXPECT_FALSE(grid->isHidden());
-    EXPECT_EQ(grid->height(), 76);
+    EXPECT_GE(grid->height(), 76);
     // The grid filled when it appeared: 150 points give 151 rows with the header.
     EXPECT_EQ(grid->model()->rowCount(), 150);
     EXPECT_EQ(grid->model()->index(149, 0).data().toString(), "150");
@@ -206,11 +214,60 @@ TEST_F(BrowserFormTest, PointsGridAppearsAboveOuterHeight670) {
     EXPECT_TRUE(grid->isHidden());
 }
 
+// A larger window is room for the curve: extra width goes to the chart and the list, extra
+// height to the chart (and a third of it to the list).
+TEST_F(BrowserFormTest, ExtraRoomGoesToTheChartAndTheList) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
+    ASSERT_TRUE(form->FillProtocolList({a}));
+    form->show();
+    QApplication::processEvents();
+    auto* chart = Find<ChartWidget>("BrowserChart");
+    auto* list = Find<QTreeWidget>("ListView");
+    auto* pages = Find<QTabWidget>("PageControl1");
+    const QSize chartBefore = chart->size();
+    const QSize listBefore = list->size();
+    const QSize pagesBefore = pages->size();
+    form->resize(form->size() + QSize(300, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(chart->width(), chartBefore.width() + 300);
+    EXPECT_EQ(list->width(), listBefore.width() + 300);
+    EXPECT_EQ(pages->width(), pagesBefore.width());
+    EXPECT_GE(chart->height(), chartBefore.height() + 180);
+    EXPECT_GE(list->height(), listBefore.height() + 80);
+}
+
+// The grid takes its height from the window, never the other way round: at any outer
+// height the window keeps the size it was given and its minimum size stays.
+TEST_F(BrowserFormTest, TheWindowKeepsItsSizeWhateverTheGridShows) {
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
+    Open({a}, 600);
+    const QSize minimum = form->minimumSize();
+    auto* grid = Find<QTableView>("StringGridPoints");
+    for (const int height : {minimum.height(), 671, 700, 760, 900, 1000, 760}) {
+        ResizeOuter(height);
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+        const int frame = form->frameGeometry().height() - form->geometry().height();
+        const int expected = std::max(height, minimum.height() + frame);
+        EXPECT_EQ(form->frameGeometry().height(), expected) << height;
+        EXPECT_EQ(form->minimumSize(), minimum) << height;
+        if (!grid->isHidden()) {
+            EXPECT_EQ(grid->height() % 18, 4) << "whole rows: " << height;
+            EXPECT_LE(grid->height(), PointsGridHeight(expected)) << height;
+            const QRect inForm(grid->mapTo(form.get(), QPoint(0, 0)), grid->size());
+            EXPECT_TRUE(form->rect().contains(inForm)) << height;
+        }
+    }
+    // A tall window has room for the grid.
+    EXPECT_FALSE(grid->isHidden());
+}
+
 TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
     SetNumberFormat('.', 1, -1);  // one decimal: 0.5 * 2 * 1 = 1.0 but 0.25 * 8 = 2.0
     const QString few = Write("few.txt", Protocol("Time=1\n", 3));
     const QString none = Write("none.txt", "[BASIC]\nTime=2\n[WINDOW]\nWindow1=1 1 2 3 4 0 0 0\n");
-    Open({few, none}, 700);
+    Open({few, none}, 900);
     auto* grid = Find<QTableView>("StringGridPoints");
     EXPECT_EQ(grid->model()->rowCount(), 99) << "fewer points: 100 rows with the header";
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "1.0");
@@ -337,6 +394,98 @@ TEST_F(BrowserFormTest, SteppingThroughProtocolsShowsEachOnesOwnValues) {
     EXPECT_EQ(pluginValue->text(), "5");
     EXPECT_FALSE(windowIcon().isNull());
     EXPECT_FALSE(errorCode->toolTip().isEmpty());
+}
+
+TEST_F(BrowserFormTest, SortingKeepsTheShownProtocolAndTellsItsNewPlace) {
+    const QString a = Write("a.txt", Protocol("Time=1\nBatch=2\n", 5));
+    const QString b = Write("b.txt", Protocol("Time=2\nBatch=1\n", 5));
+    const QString c = Write("c.txt", Protocol("Time=3\nBatch=3\n", 5));
+    Open({a, b, c});
+    Select(0);  // a
+    EXPECT_EQ(Status(0), "Messprotokoll 1 von 3");
+    form->ListViewColumnClick(3);  // by batch: b, a, c
+    EXPECT_EQ(Status(0), "Messprotokoll 2 von 3");
+    form->ListViewColumnClick(3);  // descending: c, a, b
+    EXPECT_EQ(Status(0), "Messprotokoll 2 von 3");
+    form->ListViewColumnClick(1);  // by date: a, b, c
+    EXPECT_EQ(Status(0), "Messprotokoll 1 von 3");
+    form->ListViewColumnClick(1);  // c, b, a
+    EXPECT_EQ(Status(0), "Messprotokoll 3 von 3");
+}
+
+TEST_F(BrowserFormTest, TheErrorCodeHintGoesWhenSteppingOn) {
+    const QString a = Write("a.txt", Protocol("Time=1\nErrorcode=2052\n", 5));
+    const QString b = Write("b.txt", Protocol("Time=2\nErrorcode=0\n", 5));
+    Open({a, b});
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(3);  // "Extras"
+    const auto wait = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+    wait(100);  // the window settles (focus and activation would hide any hint)
+    auto* errorCode = Find<QLineEdit>("EditErrorCode");
+    const QPoint on = errorCode->mapToGlobal(errorCode->rect().center());
+    QCursor::setPos(on);
+    QToolTip::showText(on, errorCode->toolTip(), errorCode);
+    ASSERT_TRUE(QToolTip::isVisible());
+    Select(1);
+    wait(500);  // Qt fades a hint out within a moment
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_EQ(errorCode->toolTip(), "Messung in Ordnung");
+}
+
+// At its default size the viewer cuts no text of the status bar or of the "Numerisch" page,
+// in any language.
+TEST_F(BrowserFormTest, StatusPanelsAndNumericNamesFitInEveryLanguage) {
+    ASSERT_TRUE(AppDictionary().LoadFile(SCOPRA_PROGRAM_DIR "/Scopra.mld"));
+    InstallDictionary();
+    // The longest names: switching points, window values, bounce times.
+    const std::string numeric =
+        "[NUMERIC]\nIdent4=141 140 142 143 144 145 146 88 128 147\n"
+        "Value4=-1234.5 2 3 4 5 6 7 8 9 10\nIdent5=139 8 133 134 135 136 137 138 139 147\n"
+        "Value5=1 2 3 4 5 6 7 8 9 10\n";
+    const QString a = Write("a.txt", Protocol("Time=1\nUnitX=mm\nUnitY=kN\n", 7955,
+                                              "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\n" + numeric));
+    QStringList paths;
+    for (int i = 0; i < 120; ++i) {
+        paths << a;  // three-digit positions
+    }
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SetUiLanguage(language);
+        form = std::make_unique<TBrowserForm>();  // at its default size
+        ASSERT_TRUE(form->FillProtocolList(paths));
+        form->show();
+        form->DisplayProtocol(118, false, true);
+        auto* pages = Find<QTabWidget>("PageControl1");
+        pages->setCurrentIndex(5);
+        QApplication::processEvents();
+        auto* bar = Find<QWidget>("StatusBar1");
+        for (int panel = 0; panel < 3; ++panel) {
+            auto* label = Find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)));
+            EXPECT_GE(label->contentsRect().width(),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << language << ": " << label->text().toStdString();
+            EXPECT_LE(label->mapTo(bar, QPoint(label->width(), 0)).x(), bar->width()) << language;
+        }
+        auto* grid = Find<QTableWidget>("StringGridNumeric");
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << language;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            for (int c = 0; c < 2; ++c) {
+                const QString text = grid->item(r, c)->text();
+                const QRect cell =
+                    grid->visualRect(grid->model()->index(r, c)).adjusted(3, 0, -3, 0);
+                const QRect needed = grid->fontMetrics().boundingRect(
+                    cell, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text);
+                EXPECT_TRUE(cell.contains(needed))
+                    << language << " row " << r << ": " << text.toStdString();
+            }
+        }
+    }
+    SetUiLanguage(0);
+    AppDictionary().Clear();
 }
 
 TEST(LineEditText, LeavesAFieldAsSetTextWould) {

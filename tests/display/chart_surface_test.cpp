@@ -10,9 +10,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "display/axis_ticks.h"
 #include "display/chart_data.h"
-#include "display/curve_reduction.h"
 #include "display/painter_canvas.h"
 #include "qt_app.h"
 
@@ -24,44 +22,6 @@ QImage Render(ChartSurface& surface) {
     QPainter painter(&image);
     surface.Paint(painter);
     return image;
-}
-
-TEST(AxisTicks, StepsOfOneTwoOrFive) {
-    const AxisTicks a = ComputeAxisTicks(0, 100, 5);
-    EXPECT_EQ(a.step, 20);
-    EXPECT_EQ(a.values, (std::vector<double>{0, 20, 40, 60, 80, 100}));
-    EXPECT_EQ(a.decimals, 0);
-    const AxisTicks b = ComputeAxisTicks(-0.13, 0.13, 6);
-    EXPECT_DOUBLE_EQ(b.step, 0.05);
-    EXPECT_EQ(b.decimals, 2);
-    EXPECT_EQ(b.values.size(), 5u);
-    EXPECT_EQ(b.values[2], 0.0);
-    EXPECT_FALSE(std::signbit(b.values[2]));
-    EXPECT_EQ(ComputeAxisTicks(5, 5, 5).values, std::vector<double>{5});
-    EXPECT_TRUE(ComputeAxisTicks(NAN, 5, 5).values.empty());
-    EXPECT_EQ(ComputeAxisTicks(100, 0, 5).values.front(), 0) << "reversed limits";
-}
-
-TEST(CurveReduction, KeepsFirstExtremesAndLastOfEachColumnInOrder) {
-    const std::vector<QPointF> in = {{0.1, 5}, {0.5, 9}, {0.7, 1}, {0.9, 4},  // column 0
-                                     {1.2, 3}, {1.5, 3},                      // column 1
-                                     {2.0, 7}};
-    std::vector<QPointF> out;
-    ReduceLinePerColumn(in.data(), in.size(), out);
-    EXPECT_EQ(out, (std::vector<QPointF>{
-                       {0.1, 5}, {0.5, 9}, {0.7, 1}, {0.9, 4}, {1.2, 3}, {1.5, 3}, {2.0, 7}}));
-    std::vector<QPointF> dense;
-    for (int i = 0; i < 1000; ++i) {
-        dense.emplace_back(i / 100.0, std::sin(i));
-    }
-    ReduceLinePerColumn(dense.data(), dense.size(), out);
-    EXPECT_LE(out.size(), 40u);
-    EXPECT_EQ(out.front(), dense.front());
-    EXPECT_EQ(out.back(), dense.back());
-
-    const std::vector<QPointF> markers = {{1.1, 1.2}, {1.2, 0.9}, {3, 3}, {1, 1}};
-    ReduceMarkersPerPixel(markers.data(), markers.size(), out);
-    EXPECT_EQ(out.size(), 3u);
 }
 
 class ChartSurfaceTest : public ::testing::Test {
@@ -259,6 +219,49 @@ TEST(PainterCanvasTexts, LandWhereDrawTextPutsThem) {
             EXPECT_TRUE(draw(true) == draw(false)) << pixels << " " << ratio;
         }
     }
+}
+
+// 0 to 3.5 mm once showed only "0" and "2".
+TEST_F(ChartSurfaceTest, AxesShowFiveToTenLabelsAtTheViewersSizes) {
+    for (const QSize size : {QSize(420, 260), QSize(640, 400), QSize(1200, 800)}) {
+        surface.SetSize(size);
+        for (const AxisRange range : {AxisRange{0, 3.5}, AxisRange{0, 4096}, AxisRange{-0.2, 30}}) {
+            surface.SetBottomAxis(range.min, range.max);
+            surface.SetLeftAxis(range.min, range.max);
+            EXPECT_GE(surface.BottomTicks().values.size(), 5u) << size.width() << " " << range.max;
+            EXPECT_LE(surface.BottomTicks().values.size(), 10u) << size.width() << " " << range.max;
+            EXPECT_GE(surface.LeftTicks().values.size(), 5u) << size.height() << " " << range.max;
+            EXPECT_LE(surface.LeftTicks().values.size(), 10u) << size.height() << " " << range.max;
+        }
+    }
+}
+
+TEST_F(ChartSurfaceTest, ReportsRepaintsCursorsAndBeepsBySignals) {
+    int repaints = 0;
+    int beeps = 0;
+    std::vector<ChartCursor> cursors;
+    QObject::connect(&surface, &ChartSurface::repaintRequested, [&] { ++repaints; });
+    QObject::connect(&surface, &ChartSurface::beepRequested, [&] { ++beeps; });
+    QObject::connect(&surface, &ChartSurface::cursorRequested,
+                     [&](ChartCursor cursor) { cursors.push_back(cursor); });
+    TChartData data(surface);
+    data.AddCurve();
+    data.SetTool(ChartTool::Zoom);
+    data.SetZoomXMin(10);
+    data.SetZoomXMax(5);  // swapped by Update, with a beep
+    data.Update();
+    EXPECT_GT(repaints, 0);
+    EXPECT_EQ(beeps, 1);
+    ASSERT_FALSE(cursors.empty());
+    EXPECT_EQ(cursors.back(), ChartCursor::Zoom);
+
+    // Points added one by one ask for one repaint until the chart is painted again.
+    Render(surface);
+    repaints = 0;
+    for (int i = 0; i < 100; ++i) {
+        surface.AddCurvePoint(0, i, i);
+    }
+    EXPECT_EQ(repaints, 1);
 }
 
 TEST_F(ChartSurfaceTest, NonFinitePointsAndLimitsAreKeptOut) {

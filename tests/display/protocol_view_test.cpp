@@ -202,6 +202,14 @@ TEST(ViewerRules, PointsGridHeightAndRows) {
     EXPECT_EQ(PointsGridHeight(670), 0);
     EXPECT_EQ(PointsGridHeight(671), 76);
     EXPECT_EQ(PointsGridHeight(688), 94);
+    // The window's room caps the grid, in whole rows; fewer than four rows hide it.
+    const struct {
+        int wanted, room, height;
+    } fits[] = {{76, 500, 76}, {94, 93, 76}, {400, 200, 184},
+                {400, 75, 0},  {0, 500, 0},  {400, -3, 0}};
+    for (const auto& f : fits) {
+        EXPECT_EQ(FittedPointsGridHeight(f.wanted, f.room), f.height) << f.wanted << " " << f.room;
+    }
     EXPECT_EQ(PointRowCount(0), 100);
     EXPECT_EQ(PointRowCount(99), 100);
     EXPECT_EQ(PointRowCount(150), 151);

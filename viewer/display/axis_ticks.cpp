@@ -1,45 +1,96 @@
 #include "display/axis_ticks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace scopra {
 
-AxisTicks ComputeAxisTicks(double min, double max, int maxTicks) {
+namespace {
+
+// A step of mantissa / 10 * 10^exponent, with the mantissa in tenths: 10, 20, 25 or 50.
+constexpr std::array<int, 4> kMantissas = {10, 20, 25, 50};
+
+constexpr double kFewest = 2;
+constexpr double kMost = 10;
+
+// The ticks of one step, when it gives two to ten of them. Each value is a whole multiple of
+// the step computed from integers and one power of ten, so that it is the double its label
+// reads as (0.3, not 0.30000000000000004).
+std::optional<AxisTicks> TicksOf(double min, double max, int mantissa, int exponent) {
+    const int power = exponent - 1;  // the mantissa is in tenths
+    const double scale = std::pow(10.0, std::abs(power));
+    const auto value = [&](double multiple) {
+        const double v = multiple * mantissa;
+        return power < 0 ? v / scale : v * scale;
+    };
+    const double step = value(1.0);
+    const double first = std::ceil(min / step - 1e-9);
+    const double last = std::floor(max / step + 1e-9);
+    const double count = last - first + 1;
+    if (!(count >= kFewest && count <= kMost)) {
+        return std::nullopt;
+    }
     AxisTicks ticks;
+    ticks.step = step;
+    ticks.decimals = std::max(0, (mantissa == 25 ? 1 : 0) - exponent);
+    for (double k = first; k <= last; k += 1.0) {
+        const double v = value(k);
+        ticks.values.push_back(v == 0.0 ? 0.0 : v);  // no "-0"
+    }
+    return ticks;
+}
+
+}  // namespace
+
+AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom& labelRoom) {
     if (!std::isfinite(min)) {
-        return ticks;
+        return {};
     }
     if (min > max) {
         std::swap(min, max);
     }
     const double range = max - min;
-    if (!std::isfinite(range) || range <= 0.0 || maxTicks < 1) {
-        ticks.values.push_back(min);
-        return ticks;
+    if (!std::isfinite(range) || range <= 0.0) {
+        AxisTicks one;
+        one.values.push_back(min);
+        return one;
     }
-    const double rough = range / std::max(1, maxTicks);
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = 10.0 * power;
-    for (const double f : {1.0, 2.0, 5.0}) {
-        if (f * power >= rough) {
-            step = f * power;
-            break;
+    // From about a hundred ticks to one: every step of the series in between, smallest
+    // first.
+    const int top = static_cast<int>(std::floor(std::log10(range)));
+    const auto fits = [&](const AxisTicks& ticks) {
+        return static_cast<double>(ticks.values.size()) * labelRoom(ticks) <= length;
+    };
+    AxisTicks fallback;
+    bool fallbackFits = false;
+    for (int exponent = top - 1; exponent <= top + 1; ++exponent) {
+        for (const int mantissa : kMantissas) {
+            std::optional<AxisTicks> ticks = TicksOf(min, max, mantissa, exponent);
+            if (!ticks) {
+                continue;
+            }
+            const bool fit = fits(*ticks);
+            if (ticks->values.size() >= 5 && fit) {
+                return std::move(*ticks);
+            }
+            // Labels that do not fit, or fewer than five: the first of these that fits (the
+            // most labels) wins, else the last (the fewest).
+            if (!fallbackFits) {
+                fallback = std::move(*ticks);
+                fallbackFits = fit;
+            }
         }
     }
-    ticks.step = step;
-    ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    const double first = std::ceil(min / step - 1e-9);
-    const double last = std::floor(max / step + 1e-9);
-    // The step keeps the count near maxTicks; the cap only guards against rounding.
-    for (double k = first; k <= last && ticks.values.size() < 1000; k += 1.0) {
-        double v = k * step;
-        if (std::fabs(v) < step * 1e-9) {
-            v = 0.0;  // no "-0"
-        }
-        ticks.values.push_back(v);
+    if (fallback.values.empty()) {  // a range too small for the doubles around it
+        fallback.values.push_back(min);
     }
-    return ticks;
+    return fallback;
+}
+
+AxisTicks ChooseAxisTicks(double min, double max, double length, double labelRoom) {
+    return ChooseAxisTicks(min, max, length, [labelRoom](const AxisTicks&) { return labelRoom; });
 }
 
 }  // namespace scopra

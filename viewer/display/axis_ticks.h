@@ -1,7 +1,9 @@
-// Where an axis gets its labelled ticks: a step of 1, 2 or 5 times a power of ten, so that
-// about `maxTicks` labels fit.
+// Where a chart axis gets its labelled ticks: a step of 1, 2, 2.5 or 5 times a power of ten
+// that gives 5 to 10 labels, as many as the axis has room for. Shared by every chart that
+// draws axes (the viewer, the command line's chart and the reports).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace scopra {
@@ -12,8 +14,15 @@ struct AxisTicks {
     std::vector<double> values;
 };
 
-// Ticks inside [min, max] (in either order). An empty or non-finite range gives one tick at
-// min (or none when min is not finite).
-AxisTicks ComputeAxisTicks(double min, double max, int maxTicks);
+// The room one label of `ticks` takes along the axis, in pixels, gap to the next included
+// (the widest label text on a horizontal axis, the line height on a vertical one).
+using LabelRoom = std::function<double(const AxisTicks& ticks)>;
+
+// The ticks of [min, max] (in either order) on an axis `length` pixels long: the smallest step
+// whose 5 to 10 labels fit. An axis too short even for five labels gets fewer (down to two) so
+// that labels never overlap. An empty or non-finite range gives one tick at min (none when
+// min is not finite).
+AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom& labelRoom);
+AxisTicks ChooseAxisTicks(double min, double max, double length, double labelRoom);
 
 }  // namespace scopra

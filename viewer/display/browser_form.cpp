@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -27,6 +29,7 @@
 #include "display/chart_colors.h"
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
+#include "display/points_grid_room.h"
 #include "display/protocol_pages.h"
 #include "display/result_icons.h"
 #include "display/tool_icons.h"
@@ -49,6 +52,7 @@ constexpr const char* kColumnCaptions[kListColumnCount] = {
     GermanText("Ergebnis"),   GermanText("Messdatum"),    GermanText("Bauteil"),
     GermanText("Charge"),     GermanText("Teile-SN"),     GermanText("MP-Nr"),
     GermanText("PRESMON-SN"), GermanText("Stationsname"), GermanText("Bemerkung")};
+constexpr int kStatusPanelWidth = 200;  // the least width of each panel
 constexpr int kColumnWidths[kListColumnCount] = {60, 130, 118, 60, 80, 60, 80, 100, 200};
 
 constexpr const char* kLineStyles[] = {GermanText("Verbindungslinie"), GermanText("Markierungen")};
@@ -98,11 +102,15 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     BuildUi();
-    // The classic client size, or more when the desktop's font needs it: a window smaller
-    // than its layout's minimum would squeeze the tool controls until they are cut off.
+    RetranslateUi();
+    // The classic client size, or more when the desktop's font and the texts need it: a
+    // window smaller than its layout's minimum would squeeze the tool controls until they are
+    // cut off. The points grid is no part of that minimum (it takes the room that is left).
+    // Measured with the style's own sizes, as the window will be shown.
+    ensurePolished();
     layout()->activate();
     setMinimumSize(minimumSizeHint().expandedTo(QSize(622, 550)));
-    resize(minimumSize());
+    resize(DefaultSize());
     const int page = RestoreWindowPlacement(this, kPositionKey, PlacementParts::Full);
     pages_->SetCurrentPage(page);
 
@@ -117,7 +125,6 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
     chartData_->AddCurve();
     chartData_->SetTool(ChartTool::Measure);
     chartData_->OnChange = [this](uint32_t changes) { ChartChanged(changes); };
-    RetranslateUi();
     created_ = true;
 }
 
@@ -176,15 +183,22 @@ void TBrowserForm::BuildUi() {
     sideLayout->setSpacing(4);
     bottomLayout->addWidget(side);
 
-    StringGridPoints = new QTableView(side);
+    // The grid lies in a room that takes the height the column has left (see
+    // UpdatePointsGridSize); it is never part of the layout's own sizes.
+    pointsRoom_ = new PointsGridRoom(side);
+    sideLayout->addWidget(pointsRoom_, 1);
+    StringGridPoints = new QTableView(pointsRoom_);
     StringGridPoints->setObjectName(QStringLiteral("StringGridPoints"));
     pointsModel_ = new PointsGridModel(StringGridPoints);
     pointsModel_->Clear(99);
     StringGridPoints->setModel(pointsModel_);
     StringGridPoints->verticalHeader()->hide();
     StringGridPoints->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGridPoints->verticalHeader()->setDefaultSectionSize(17);
-    StringGridPoints->horizontalHeader()->setFixedHeight(17);
+    // Rows of 17 pixels and a grid line: 18 pixels a row, so that the grid's height (whole
+    // rows of 18 and 4 for the frame) shows whole rows.
+    StringGridPoints->verticalHeader()->setMinimumSectionSize(18);
+    StringGridPoints->verticalHeader()->setDefaultSectionSize(18);
+    StringGridPoints->horizontalHeader()->setFixedHeight(18);
     // The number column keeps its width; X and Y share the rest, so that values with many
     // decimals and a unit fit.
     StringGridPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -198,7 +212,6 @@ void TBrowserForm::BuildUi() {
     StringGridPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridPoints->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridPoints->setVisible(false);
-    sideLayout->addWidget(StringGridPoints);
 
     auto* measure = new QGridLayout();
     measure->setHorizontalSpacing(4);
@@ -281,7 +294,6 @@ void TBrowserForm::BuildUi() {
     tools->addWidget(ComboBoxZoom, 3, 1);
     tools->setColumnStretch(1, 1);
     sideLayout->addWidget(GroupBoxTools);
-    sideLayout->addStretch(1);
 
     auto* buttons = new QGridLayout();
     buttons->setSpacing(4);
@@ -305,6 +317,7 @@ void TBrowserForm::BuildUi() {
     buttons->addWidget(ButtonClose, 1, 1);
     sideLayout->addLayout(buttons);
 
+    // Extra height goes to the chart (and a third of it to the list, ShareHeightChange).
     splitterMain_->setStretchFactor(0, 0);
     splitterMain_->setStretchFactor(1, 1);
 
@@ -314,13 +327,11 @@ void TBrowserForm::BuildUi() {
     for (size_t i = 0; i < statusPanels_.size(); ++i) {
         statusPanels_[i] = new QLabel(StatusBar1);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        statusPanels_[i]->setMinimumWidth(200);
-        // The last panel takes the rest of the bar: its counts of points are long.
-        if (i + 1 < statusPanels_.size()) {
-            statusPanels_[i]->setFixedWidth(200);
-        }
+        // Panels 0 and 1 get their widths from their texts (FitStatusPanels); the last
+        // panel takes the rest of the bar.
         StatusBar1->addWidget(statusPanels_[i], i + 1 < statusPanels_.size() ? 0 : 1);
     }
+    statusPanels_[2]->setMinimumWidth(kStatusPanelWidth);
     layout->addWidget(StatusBar1);
 
     // Events.
@@ -360,6 +371,7 @@ void TBrowserForm::BuildUi() {
             [this](const QModelIndex& current) { StringGridPointsClick(current.row()); });
     connect(StringGridPoints, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { StringGridPointsDblClick(index.row()); });
+    connect(pointsRoom_, &PointsGridRoom::roomChanged, this, &TBrowserForm::UpdatePointsGridSize);
     connect(ButtonHelp, &QPushButton::clicked, this, &TBrowserForm::ButtonHelpClick);
     connect(ButtonPrint, &QPushButton::clicked, this, &TBrowserForm::ButtonPrintClick);
     connect(ButtonExport, &QPushButton::clicked, this, &TBrowserForm::ButtonExportClick);
@@ -375,6 +387,11 @@ void TBrowserForm::RetranslateUi() {
     setWindowTitle(TranslateQ("Messprotokolle"));
     for (int c = 0; c < kListColumnCount; ++c) {
         ListView->headerItem()->setText(c, TranslateQ(kColumnCaptions[c]));
+        // A caption longer in this language than its column widens it.
+        const int wanted = std::max(kColumnWidths[c], ListView->header()->sectionSizeHint(c));
+        if (ListView->columnWidth(c) < wanted) {
+            ListView->setColumnWidth(c, wanted);
+        }
     }
     // Column 0 shows the translated verdicts.
     for (int r = 0; r < ListView->topLevelItemCount(); ++r) {
@@ -408,6 +425,42 @@ void TBrowserForm::RetranslateUi() {
     ButtonClose->setText(TranslateQ("Schließen"));
     pointsModel_->SetHeaders(TranslateQ("X-Wert"), TranslateQ("Y-Wert"));
     pages_->RetranslateUi();
+    FitStatusPanels();
+}
+
+// Panels 0 and 1 are as wide as their longest text in this language (at least the classic
+// 200 pixels), so nothing in them is cut; the bar asks for that and 200 pixels of panel 2.
+void TBrowserForm::FitStatusPanels() {
+    const QFontMetrics metrics(statusPanels_[0]->font());
+    const auto room = [&metrics](std::initializer_list<std::string> texts) {
+        int width = kStatusPanelWidth;
+        for (const std::string& text : texts) {
+            width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)) + 8);
+        }
+        return width;
+    };
+    const int position = room({PositionStatusText(9999, 9999)});
+    const int windows =
+        room({Translate("Fensterwerte vorhanden"), Translate("Fensterwerte nicht gespeichert")});
+    const int curve =
+        room({CurveStatusText(99999, 99999, 99999), Translate("Keine Messkurve aufgezeichnet.")});
+    statusPanels_[0]->setFixedWidth(position);
+    statusPanels_[1]->setFixedWidth(windows);
+    // The size grip and the gaps between the panels.
+    constexpr int kBarExtra = 40;
+    StatusBar1->setMinimumWidth(position + windows + kStatusPanelWidth + kBarExtra);
+    statusBarWidth_ = position + windows + curve + kBarExtra;
+}
+
+// The minimum size, wide enough for the whole status line when the screen allows it.
+QSize TBrowserForm::DefaultSize() const {
+    const QSize minimum = minimumSize();
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    QSize size(std::max(minimum.width(), statusBarWidth_ + margins), minimum.height());
+    if (const QScreen* screen = this->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    }
+    return size.expandedTo(minimum);
 }
 
 void TBrowserForm::changeEvent(QEvent* event) {
@@ -431,8 +484,8 @@ const ProtocolListRow* TBrowserForm::RowData(int row) const {
 }
 
 QString TBrowserForm::RowPath(int row) const {
-    const ProtocolListRow* data = RowData(row);
-    return data != nullptr ? QFile::decodeName(QByteArray::fromStdString(data->path)) : QString();
+    const ProtocolListRow* entry = RowData(row);
+    return entry != nullptr ? QFile::decodeName(QByteArray::fromStdString(entry->path)) : QString();
 }
 
 int TBrowserForm::SelectedRow() const {
@@ -558,9 +611,16 @@ void TBrowserForm::ListViewColumnClick(int column) {
     } else {
         SetColumnMark(column, kIconSortedUp);
     }
+    QTreeWidgetItem* shown = ListView->topLevelItem(shownRow_);
     SortRows(column);
     if (QTreeWidgetItem* current = ListView->currentItem()) {
         ListView->scrollToItem(current);
+    }
+    // The shown protocol keeps its pages; the status tells its new place in the list.
+    if (shown != nullptr) {
+        shownRow_ = ListView->indexOfTopLevelItem(shown);
+        statusPanels_[0]->setText(
+            QString::fromStdString(PositionStatusText(shownRow_ + 1, RowCount())));
     }
 }
 
@@ -606,14 +666,13 @@ void TBrowserForm::UpdatePointsGridSize() {
     }
     const int frame = frameGeometry().height() - geometry().height();
     const int outerHeight = height() + std::max(0, frame);
-    const int gridHeight = PointsGridHeight(outerHeight);
+    const int gridHeight =
+        FittedPointsGridHeight(PointsGridHeight(outerHeight), pointsRoom_->height());
+    pointsRoom_->PlaceGrid(StringGridPoints, gridHeight);
     if (gridHeight <= 0) {
-        StringGridPoints->setVisible(false);
         gridWasVisible_ = false;
         return;
     }
-    StringGridPoints->setFixedHeight(gridHeight);
-    StringGridPoints->setVisible(true);
     if (!gridWasVisible_) {
         gridWasVisible_ = true;
         if (isVisible() && !CheckBoxBundle->isChecked()) {
@@ -624,7 +683,22 @@ void TBrowserForm::UpdatePointsGridSize() {
 
 void TBrowserForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    if (event->oldSize().isValid()) {
+        ShareHeightChange(event->size().height() - event->oldSize().height());
+    }
     UpdatePointsGridSize();
+}
+
+// The splitter gives a change of the window's height to the chart alone; a third of it goes
+// to the list and the pages.
+void TBrowserForm::ShareHeightChange(int change) {
+    QList<int> sizes = splitterMain_->sizes();
+    if (change == 0 || sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0) {
+        return;
+    }
+    sizes[0] += change / 3;
+    sizes[1] -= change / 3;
+    splitterMain_->setSizes(sizes);
 }
 
 void TBrowserForm::ButtonHelpClick() {

@@ -33,6 +33,7 @@ namespace scopra {
 
 class ChartWidget;
 class PointsGridModel;
+class PointsGridRoom;
 class ProtocolPages;
 
 class TBrowserForm : public QDialog {
@@ -121,6 +122,9 @@ class TBrowserForm : public QDialog {
     void SetBundle(bool on);
     void BundleChanged();
     void UpdatePointsGridSize();
+    void FitStatusPanels();
+    void ShareHeightChange(int change);
+    QSize DefaultSize() const;
     void RefreshMeasureFields();
     void ShowCurve(MeasurementProtocol& protocol, int curve, bool full);
     void SetReferenceFromGridRow(int row);
@@ -134,6 +138,7 @@ class TBrowserForm : public QDialog {
     ProtocolPages* pages_ = nullptr;
     // Bottom.
     ChartWidget* BrowserChart = nullptr;
+    PointsGridRoom* pointsRoom_ = nullptr;
     QTableView* StringGridPoints = nullptr;
     PointsGridModel* pointsModel_ = nullptr;
     QLabel* LabelRefX = nullptr;
@@ -174,8 +179,9 @@ class TBrowserForm : public QDialog {
     std::array<int, kListColumnCount> columnMarks_{};
     bool created_ = false;  // size changes have an effect only after creation
     bool gridWasVisible_ = false;
-    bool inBundle_ = false;  // bundling is being built: selection changes are ignored
-    int shownRow_ = -1;      // the row whose pages are shown
+    bool inBundle_ = false;   // bundling is being built: selection changes are ignored
+    int shownRow_ = -1;       // the row whose pages are shown
+    int statusBarWidth_ = 0;  // the room of the whole status line
 };
 
 }  // namespace scopra

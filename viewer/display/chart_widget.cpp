@@ -48,16 +48,17 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);  // the right button belongs to the tools
     setMinimumSize(120, 90);
     surface_.SetZoomAnimation(true);
-    surface_.repaintRequested = [this] { update(); };
-    surface_.cursorRequested = [this](ChartCursor cursor) { setCursor(ChartCursorShape(cursor)); };
-    surface_.beepRequested = [] { QApplication::beep(); };
+    connect(&surface_, &ChartSurface::repaintRequested, this, qOverload<>(&QWidget::update));
+    connect(&surface_, &ChartSurface::cursorRequested, this,
+            [this](ChartCursor cursor) { setCursor(ChartCursorShape(cursor)); });
+    connect(&surface_, &ChartSurface::beepRequested, this, [] { QApplication::beep(); });
     ApplyPalette();
     surface_.SetSize(size());
 }
 
 ChartWidget::~ChartWidget() {
-    surface_.repaintRequested = nullptr;
-    surface_.cursorRequested = nullptr;
+    // The surface outlives the widget's own parts by a moment: it reports to nobody now.
+    surface_.disconnect(this);
 }
 
 void ChartWidget::ApplyPalette() {

@@ -9,14 +9,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/ui_language.h"
 #include "display/line_edit_text.h"
 #include "display/multi_row_tab_bar.h"
 #include "display/result_icons.h"
 #include "display/result_image.h"
+#include "frame/ui_language.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -271,10 +272,16 @@ void ProtocolPages::BuildNumericPage() {
     StringGridNumeric->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridNumeric->horizontalHeader()->hide();
     StringGridNumeric->verticalHeader()->hide();
+    // The values are short and keep their width; the names take the rest and wrap onto a
+    // second line where a language makes them long, so no name is cut.
     StringGridNumeric->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    StringGridNumeric->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    StringGridNumeric->verticalHeader()->setDefaultSectionSize(
+    StringGridNumeric->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    StringGridNumeric->setWordWrap(true);
+    StringGridNumeric->setTextElideMode(Qt::ElideNone);
+    StringGridNumeric->verticalHeader()->setMinimumSectionSize(
         StringGridNumeric->fontMetrics().height() + 4);
+    StringGridNumeric->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    StringGridNumeric->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridNumeric->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int r = 0; r < 20; ++r) {
         for (int c = 0; c < 2; ++c) {
@@ -312,6 +319,10 @@ void ProtocolPages::ShowView(const ProtocolView& view) {
     }
     const QString toolTip = hint.join(QLatin1Char('\n'));
     if (EditErrorCode->toolTip() != toolTip) {
+        // A hint on screen belongs to the protocol shown before.
+        if (QToolTip::isVisible()) {
+            QToolTip::hideText();
+        }
         EditErrorCode->setToolTip(toolTip);
     }
     SetLineText(EditChecksumResult, Q(view.checksumText));

@@ -121,10 +121,18 @@ std::string CurveStatusText(const MeasurementProtocol& protocol) {
         return Translate("Keine Messkurve aufgezeichnet.");
     }
     const CurveParameters& p = protocol.curveParameters;
+    return CurveStatusText(p.storedCount, p.requestedCount,
+                           static_cast<int64_t>(protocol.curve.size()));
+}
+
+std::string CurveStatusText(int64_t stored, int64_t requested, int64_t taken) {
     return FillFormat(
         Translate("%1 Messwerte intern. %2 Messwerte angefordert. %3 Messwerte übertragen"),
-        {IntText(p.storedCount), IntText(p.requestedCount),
-         IntText(static_cast<int64_t>(protocol.curve.size()))});
+        {IntText(stored), IntText(requested), IntText(taken)});
+}
+
+std::string PositionStatusText(int row, int rowCount) {
+    return FillFormat(Translate("Messprotokoll %1 von %2"), {IntText(row), IntText(rowCount)});
 }
 
 ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int rowCount) {
@@ -134,8 +142,7 @@ ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int
     view.unitY = Cp1252ToUtf8(basics.unitY);
     SetAutoDecimals(basics.zoom[0], basics.zoom[1], basics.zoom[2], basics.zoom[3]);
 
-    view.statusPosition =
-        FillFormat(Translate("Messprotokoll %1 von %2"), {IntText(row), IntText(rowCount)});
+    view.statusPosition = PositionStatusText(row, rowCount);
 
     // A missing Result (-1) has every bit set: the device and the plug-ins count as NIO.
     const auto bits = static_cast<uint32_t>(basics.result);
@@ -211,6 +218,16 @@ int PointsGridHeight(int outerHeight) {
         return 0;
     }
     return (outerHeight - 598) / 18 * 18 + 4;
+}
+
+int FittedPointsGridHeight(int wanted, int room) {
+    constexpr int kRow = 18;
+    constexpr int kSmallest = 4 * kRow + 4;  // the least a visible grid shows
+    const int height = std::min(wanted, room);
+    if (height < kSmallest) {
+        return 0;
+    }
+    return (height - 4) / kRow * kRow + 4;
 }
 
 }  // namespace scopra

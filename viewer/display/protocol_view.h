@@ -121,13 +121,21 @@ std::array<WindowResultRow, 5> WindowResultRows(const WindowView& window);
 // position in the list and `rowCount` the number of rows.
 ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int rowCount);
 
+// The list position's status text ("Messprotokoll 3 von 40"), `row` 1-based.
+std::string PositionStatusText(int row, int rowCount);
 // The curve's status text ("... Messwerte übertragen", or "Keine Messkurve aufgezeichnet.").
 std::string CurveStatusText(const MeasurementProtocol& protocol);
+// The same for stored, requested and transferred counts.
+std::string CurveStatusText(int64_t stored, int64_t requested, int64_t taken);
 
 // The points grid: rows including its header row (100, or the points + 1 when that is more).
 int PointRowCount(int points);
 // The grid's height for an outer window height; 0 when the window is too low to show it.
 int PointsGridHeight(int outerHeight);
+// The grid's height in `room` pixels when it would like `wanted`: whole rows (18 pixels each
+// and 4 more), at least four of them, else 0 (hidden). The grid never asks for more room than
+// the window gives it.
+int FittedPointsGridHeight(int wanted, int room);
 
 // Help topic of a page of the viewer (0 "Kurvenwerte" .. 5 "Numerisch").
 constexpr int HelpTopicForPage(int page) {

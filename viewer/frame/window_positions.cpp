@@ -49,6 +49,15 @@ bool IsReachable(const QRect& frame) {
     return false;
 }
 
+// The room of the screen at `point` (the primary screen when none is there).
+QSize AvailableScreenSize(QPoint point) {
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
 }  // namespace
 
 QSize ScreenSize() {
@@ -118,8 +127,12 @@ int RestoreWindowPlacement(QWidget* widget, const QString& window, PlacementPart
     if (Settings().restorePositions) {
         saved = ReadPlacement(window, parts);
     }
+    // A stored size larger than the screen (a screen changed, a window that grew by fault)
+    // comes back at the screen's size; never below the window's minimum.
     QSize size = parts == PlacementParts::Full && saved
-                     ? QSize(saved->width, saved->height).expandedTo(widget->minimumSize())
+                     ? QSize(saved->width, saved->height)
+                           .boundedTo(AvailableScreenSize(QPoint(saved->left, saved->top)))
+                           .expandedTo(widget->minimumSize())
                      : widget->size();
     if (!saved || !IsReachable(QRect(QPoint(saved->left, saved->top), size))) {
         CentreOnScreen(widget);

@@ -242,8 +242,7 @@ void ReportChart::ComputeLayout(const QPainter*, double) const {
     layout_.ascent = m.Ascent();
     const double line = layout_.lineHeight;
     const double plotHeightGuess = std::max(1.0, heightPx_ - 3 * line);
-    layout_.yTicks = ComputeAxisTicks(
-        left_.min, left_.max, std::clamp(static_cast<int>(plotHeightGuess / (line * 2.5)), 2, 12));
+    layout_.yTicks = ChooseAxisTicks(left_.min, left_.max, plotHeightGuess, line * 2.5);
     layout_.yLabels.clear();
     double labelWidth = 0.0;
     for (const double v : layout_.yTicks.values) {
@@ -259,9 +258,7 @@ void ReportChart::ComputeLayout(const QPainter*, double) const {
     const double endWidth =
         std::max(m.Width(TickText(bottom_.min, 3)), m.Width(TickText(bottom_.max, 3)));
     const double plotWidthGuess = std::max(1.0, widthPx_ - leftMargin - line);
-    layout_.xTicks = ComputeAxisTicks(
-        bottom_.min, bottom_.max,
-        std::clamp(static_cast<int>(plotWidthGuess / (endWidth + 3 * line)), 2, 12));
+    layout_.xTicks = ChooseAxisTicks(bottom_.min, bottom_.max, plotWidthGuess, endWidth + 3 * line);
     layout_.xLabels.clear();
     double lastWidth = 0.0;
     for (const double v : layout_.xTicks.values) {

@@ -1,0 +1,114 @@
+// The axes of the chart: where the plot lies in the chart, which ticks and labels the bottom
+// and the left axis get, the conversions between axis values and pixels, and the drawing of
+// the background, the axes, their labels and titles.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QRect>
+#include <QSize>
+#include <QStaticText>
+#include <QString>
+#include <QTransform>
+#include <optional>
+#include <vector>
+
+#include "display/axis_ticks.h"
+#include "display/chart_types.h"
+
+class QPainter;
+
+namespace scopra {
+
+class ChartAxes {
+  public:
+    ChartAxes();
+
+    // Setters tell whether the layout changed (and so the drawing of the axes).
+    bool SetSize(QSize size);
+    QSize Size() const { return size_; }
+    void SetFont(const QFont& font);
+    bool SetBottomTitle(const QString& title);
+    bool SetLeftTitle(const QString& title);
+    // The ranges as shown.
+    bool SetRanges(AxisRange bottom, AxisRange left);
+    AxisRange Bottom() const { return bottom_; }
+    AxisRange Left() const { return left_; }
+
+    QRect Plot() const { return CurrentLayout().plot; }
+    const AxisTicks& BottomTicks() const { return CurrentLayout().xTicks; }
+    const AxisTicks& LeftTicks() const { return CurrentLayout().yTicks; }
+    double XToPixel(double x) const;
+    double YToPixel(double y) const;
+    double PixelToX(double px) const;
+    double PixelToY(double py) const;
+
+    // Fills the chart with `background` and draws the axes, labels and titles on it.
+    void Paint(QPainter& painter, const QColor& background) const;
+
+  private:
+    struct LabelText {
+        int width = 0;
+        QStaticText text;
+    };
+    struct AxisLabel {
+        double value = 0.0;
+        int pixel = 0;
+        int width = 0;
+        QStaticText text;
+    };
+    struct Layout {
+        QRect plot;
+        AxisTicks xTicks;
+        AxisTicks yTicks;
+        std::vector<AxisLabel> xLabels;
+        std::vector<AxisLabel> yLabels;
+    };
+    // What the layout and the drawing need of the font and the titles, measured once.
+    struct TextMeasures {
+        int lineHeight = 0;
+        int ascent = 0;
+        qreal exactAscent = 0.0;
+        qreal staticShift = 0.0;  // from the top of a prepared text to where drawText puts it
+        LabelText bottomTitle;
+        LabelText leftTitle;  // prepared turned by -90 degrees
+    };
+
+    const Layout& CurrentLayout() const;
+    const TextMeasures& Measures() const;
+    // Laid out for drawing with the painter turned by `turn` (besides whole-pixel moves).
+    LabelText PreparedText(const QString& text, const QTransform& turn = {}) const;
+    // The label of a tick value, laid out once: the same numbers come back with every zoom of
+    // similar range.
+    const LabelText& Label(double value, int decimals) const;
+    std::vector<AxisLabel> LabelsOf(const AxisTicks& ticks) const;
+    void Changed(bool measures);
+
+    QSize size_{400, 300};
+    QFont font_;
+    QString bottomTitle_;
+    QString leftTitle_;
+    AxisRange bottom_{0.0, 4096.0};
+    AxisRange left_{0.0, 4096.0};
+
+    // Worked out from the above when first asked for after a change.
+    struct Derived {
+        std::optional<TextMeasures> measures;
+        std::optional<Layout> layout;
+        // Axis labels by value, decimals and decimal character.
+        struct LabelKey {
+            double value = 0.0;
+            int decimals = 0;
+            char decimalChar = ',';
+            bool operator==(const LabelKey&) const = default;
+            friend size_t qHash(const LabelKey& key, size_t seed = 0) {
+                return qHashMulti(seed, key.value, key.decimals, key.decimalChar);
+            }
+        };
+        QHash<LabelKey, LabelText> labels;
+    };
+    mutable Derived derived_;
+};
+
+}  // namespace scopra
