@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "printing/paper_rule.h"
@@ -42,9 +43,42 @@ QFont ReportCanvas::ReportFont(double points, bool bold) {
     return font;
 }
 
+namespace {
+
+int FontKey(double points, bool bold) {
+    return static_cast<int>(std::lround(points * 100.0)) * 2 + (bold ? 1 : 0);
+}
+
+}  // namespace
+
+const ReportCanvas::FontSet& ReportCanvas::Fonts(double points, bool bold) const {
+    const int key = FontKey(points, bold);
+    auto found = fonts_.constFind(key);
+    if (found == fonts_.constEnd()) {
+        QFont font = ReportFont(points, bold);
+        found = fonts_.insert(key, FontSet{key, font, QFontMetricsF(font, painter_.device())});
+    }
+    return found.value();
+}
+
+double ReportCanvas::Advance(const FontSet& fonts, const QString& text) const {
+    // The font's key and the text make the key; a bounded cache, emptied when full.
+    QString key = text;
+    key.append(QChar(0)).append(QString::number(fonts.key));
+    const auto found = widths_.constFind(key);
+    if (found != widths_.constEnd()) {
+        return found.value();
+    }
+    if (widths_.size() > 4096) {
+        widths_.clear();
+    }
+    const double width = fonts.metrics.horizontalAdvance(text);
+    widths_.insert(key, width);
+    return width;
+}
+
 double ReportCanvas::TextWidthMm(const QString& text, const TextStyle& style) const {
-    const QFontMetricsF metrics(ReportFont(style.points, style.bold), painter_.device());
-    return metrics.horizontalAdvance(text) / scale_;
+    return Advance(Fonts(style.points, style.bold), text) / scale_;
 }
 
 void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double heightMm,
@@ -53,13 +87,13 @@ void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double hei
         return;
     }
     const QRectF box = ToDevice(leftMm, topMm, widthMm, heightMm);
-    QFont font = ReportFont(style.points, style.bold);
+    const FontSet* fonts = &Fonts(style.points, style.bold);
     painter_.setPen(Qt::black);
     if (style.wrap) {
         // Clipped to the label; descenders of the last line may reach a little below.
         painter_.save();
         painter_.setClipRect(box.adjusted(0, 0, 0, 0.6 * scale_));
-        painter_.setFont(font);
+        painter_.setFont(fonts->font);
         QTextOption option(style.align | Qt::AlignTop);
         option.setWrapMode(QTextOption::WordWrap);
         painter_.drawText(box, text, option);
@@ -69,24 +103,23 @@ void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double hei
     // Lines laid out by hand (a text layout per label costs more than the rest of a page);
     // the font shrinks until every line fits, so nothing needs clipping.
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QFontMetricsF metrics(font, painter_.device());
     std::vector<double> widths;
     widths.reserve(static_cast<size_t>(lines.size()));
     double widest = 0.0;
     for (const QString& line : lines) {
-        widths.push_back(metrics.horizontalAdvance(line));
+        widths.push_back(Advance(*fonts, line));
         widest = std::max(widest, widths.back());
     }
     if (widest > box.width()) {
         const double factor =
             std::max(kMinimumPoints, style.points * box.width() / widest * 0.98) / style.points;
-        font.setPointSizeF(style.points * factor);
-        metrics = QFontMetricsF(font, painter_.device());
+        fonts = &Fonts(style.points * factor, style.bold);
         for (size_t i = 0; i < widths.size(); ++i) {
-            widths[i] = metrics.horizontalAdvance(lines[static_cast<qsizetype>(i)]);
+            widths[i] = Advance(*fonts, lines[static_cast<qsizetype>(i)]);
         }
     }
-    painter_.setFont(font);
+    const QFontMetricsF& metrics = fonts->metrics;
+    painter_.setFont(fonts->font);
     double baseline = box.top() + metrics.ascent();
     for (size_t i = 0; i < widths.size(); ++i) {
         double x = box.left();

@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -64,6 +66,16 @@ class ReportCanvas {
     static QFont ReportFont(double points, bool bold);
 
   private:
+    // A report draws the same few fonts and many of the same texts (captions) on every
+    // page: fonts, their metrics and text widths are kept for the canvas's life.
+    struct FontSet {
+        int key;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const FontSet& Fonts(double points, bool bold) const;
+    double Advance(const FontSet& fonts, const QString& text) const;
+
     QPainter& painter_;
     double dpi_;
     double scale_;
@@ -71,6 +83,8 @@ class ReportCanvas {
     double frameTop_;
     double bandLeft_ = 0.0;
     double bandTop_ = 0.0;
+    mutable QHash<int, FontSet> fonts_;
+    mutable QHash<QString, double> widths_;  // keyed by font key and text
 };
 
 }  // namespace scopra

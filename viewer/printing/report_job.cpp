@@ -9,6 +9,10 @@
 #include <QTime>
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "frame/ui_language.h"
 #include "printing/page_flow.h"
 #include "printing/paper_rule.h"
@@ -21,6 +25,23 @@
 
 namespace scopra {
 namespace {
+
+// Qt's PDF writer compresses every page through two buffers of about 16 MB that it takes
+// and frees again. With glibc's defaults the freed top of the heap goes back to the system
+// at once and is taken again for the next page, whose memory then faults in afresh: that
+// cost a third of the time of a page report. Blocks below 32 MB come from the heap and up
+// to 64 MB of freed heap is kept (set once for the process; resident memory grows only by
+// what is actually written).
+void KeepPageBuffers() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    static_cast<void>(kept);
+#endif
+}
 
 QLocale ReportLocale(int reportLanguage) {
     switch (reportLanguage) {
@@ -39,12 +60,20 @@ QLocale ReportLocale(int reportLanguage) {
     }
 }
 
-// The long time format without a time zone: protocol times are wall-clock times.
+// The long time format without a time zone: protocol times are wall-clock times. Asked for
+// on every page, so the last locale's format is kept.
 QString LongTimeFormat(const QLocale& locale) {
+    thread_local QString lastRaw;
+    thread_local QString lastFormat;
     QString text = locale.timeFormat(QLocale::LongFormat);
+    if (text == lastRaw) {
+        return lastFormat;
+    }
+    lastRaw = text;
     text.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
     text.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
-    return text.trimmed();
+    lastFormat = text.trimmed();
+    return lastFormat;
 }
 
 QDate RecordDate(const DateRecord& r) {
@@ -192,6 +221,7 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
     if (files.empty()) {
         return result;  // a report without records prints nothing
     }
+    KeepPageBuffers();
     QPainter painter;
     if (!painter.begin(&device)) {
         return result;
