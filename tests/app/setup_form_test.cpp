@@ -256,7 +256,7 @@ TEST_F(SetupFormTest, AColourSquareTakesTheChosenColour) {
         dialog->setCurrentColor(QColor(0, 0, 255));
         dialog->accept();
     });
-    emit Child<ColorSquare>("ShapeBad2")->Activated();
+    emit Child<ColorSquare>("ShapeBad2")->activated();
     EXPECT_EQ(Child<ColorSquare>("ShapeBad2")->Color(), QColor(0, 0, 255));
     Child<QPushButton>("ButtonOK")->click();
     EXPECT_EQ(Settings().values.bad2, 0xFF0000u);  // blue as a Windows colour

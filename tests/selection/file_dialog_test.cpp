@@ -17,9 +17,10 @@
 #include <QTreeView>
 #include <memory>
 
+#include "archive_fixture.h"
+#include "frame/folder_chooser.h"
 #include "frame/settings.h"
 #include "frame/window_positions.h"
-#include "archive_fixture.h"
 #include "qt_test_environment.h"
 #include "selection/abort_form.h"
 #include "selection/browse_layout.h"
@@ -36,6 +37,20 @@ namespace scopra {
 namespace {
 
 using testing::At;
+
+// Answers "Anderer Pfad ..." as a user of the folder selection dialog would.
+class FakeFolderChooser : public FolderChooser {
+  public:
+    bool ChooseFolder(const QString& caption, QString* folder) override {
+        captions.push_back(caption);
+        if (answer.isEmpty())
+            return false;
+        *folder = answer;
+        return true;
+    }
+    QString answer;  // empty: the user cancels
+    QStringList captions;
+};
 
 void WriteProtocol(const QString& path, int32_t time, int32_t result) {
     QDir().mkpath(QFileInfo(path).path());
@@ -63,7 +78,8 @@ class FileDialogTest : public ::testing::Test {
         env.mountTable = [] { return std::string(); };
         Tree()->SetEnvironment(env);
         form_.SetDocumentsFolder(root_);
-        form_.SetShowProtocols([this](const QStringList& paths) { handedOver_.push_back(paths); });
+        QObject::connect(&form_, &TFileDialogForm::protocolsChosen,
+                         [this](const QStringList& paths) { handedOver_.push_back(paths); });
         form_.SetTodayClock([] { return CalendarDay{2024, 3, 17}; });  // a Sunday
     }
     void TearDown() override { form_.hide(); }
@@ -242,19 +258,16 @@ TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {
 TEST_F(FileDialogTest, AndererPfadSearchesAnotherFolderUntilShownAgain) {
     form_.ShowDialog();
     form_.AButtonSearchClick();
-    QString prompt;
-    form_.SetFolderChooser([&](const QString& text, QString* folder) {
-        prompt = text;
-        *folder = data_ + "2024";
-        return true;
-    });
+    FakeFolderChooser chooser;
+    chooser.answer = data_ + "2024";
+    form_.SetFolderChooser(&chooser);
     Child<QPushButton>("AButtonBase")->click();
-    EXPECT_EQ(prompt, "Anderes Datenverzeichnis wählen");
+    EXPECT_EQ(chooser.captions, QStringList{"Anderes Datenverzeichnis wählen"});
     EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
     EXPECT_EQ(form_.FoundModel()->rowCount(), 0);
     EXPECT_EQ(form_.StatusText(), "Datenverzeichnis: " + data_ + "2024/");
 
-    form_.SetFolderChooser([](const QString&, QString*) { return false; });
+    chooser.answer.clear();
     Child<QPushButton>("AButtonBase")->click();
     EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
 

@@ -117,7 +117,9 @@ void WritePlacement(const QString& window, PlacementParts parts, const SavedPlac
 
 void CentreOnScreen(QWidget* widget) {
     QRect screen = PrimaryScreenGeometry();
-    QSize size = widget->frameGeometry().size();
+    // The window's own size: its frame is unknown before the first showing, and a window
+    // centred again at a later showing must come back to the same place.
+    QSize size = widget->size();
     widget->move(screen.left() + screen.width() / 2 - size.width() / 2,
                  screen.top() + screen.height() / 2 - size.height() / 2);
 }
