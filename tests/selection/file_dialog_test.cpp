@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -51,6 +55,18 @@ class FakeFolderChooser : public FolderChooser {
     QString answer;  // empty: the user cancels
     QStringList captions;
 };
+
+// A double click as the mouse makes it: press, release, double click, release.
+void DoubleClick(QWidget* viewport, QPoint pos) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+}
 
 void WriteProtocol(const QString& path, int32_t time, int32_t result) {
     QDir().mkpath(QFileInfo(path).path());
@@ -195,7 +211,59 @@ TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
     for (int row = 0; row < 4; ++row)
         form_.FoundModel()->SetChecked(row, false);
     Child<QPushButton>("AButtonOpen")->click();
-    EXPECT_EQ(handedOver_.size(), 1u);  // nothing checked: nothing happens
+    EXPECT_EQ(handedOver_.size(), 1u);  // nothing checked: nothing opens, and the user is told
+    EXPECT_EQ(form_.StatusText(), "Keine Datei angehakt: geöffnet werden nur angehakte Dateien");
+}
+
+TEST_F(FileDialogTest, DoubleClickOnAFoundRowOpensThatRowInTheViewer) {
+    form_.ShowDialog();
+    form_.AButtonSearchClick();
+    form_.FoundModel()->SetChecked(1, false);  // checked or not, the row clicked opens
+    QTreeView* report = Child<ProtocolListView>("AFileView")->ReportView();
+    const QModelIndex date = form_.FoundModel()->index(1, FoundListModel::kMeasureDate);
+    DoubleClick(report->viewport(), report->visualRect(date).center());
+    ASSERT_EQ(handedOver_.size(), 1u);
+    EXPECT_EQ(handedOver_[0], QStringList{data_ + "2024/0315/Welle/A1~001.txt"});
+
+    // Two quick clicks on a check box only toggle it.
+    QStyleOptionViewItem option;
+    option.initFrom(report);
+    option.rect = report->visualRect(form_.FoundModel()->index(2, FoundListModel::kFileName));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check =
+        report->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, report);
+    DoubleClick(report->viewport(), check.center());
+    EXPECT_EQ(handedOver_.size(), 1u);
+    EXPECT_TRUE(form_.FoundModel()->Checked(2));  // toggled twice
+}
+
+// 300 results in the list style: every one can be scrolled to, each with its whole name.
+TEST_F(FileDialogTest, ListStyleShowsEveryResultWithItsWholeName) {
+    for (int i = 0; i < 300; ++i)
+        WriteProtocol(
+            data_ + QStringLiteral("2024/0320/Welle/K%1~%2.txt")
+                        .arg(i % 3 == 0 ? QStringLiteral("X") : QStringLiteral("LONGBATCH"))
+                        .arg(i, 6, 10, QLatin1Char('0')),
+            At(2024, 3, 20, 8) + i, 0);
+    form_.ShowDialog();
+    Child<QToolButton>("AButtonList")->click();
+    form_.AButtonSearchClick();
+    FoundListModel* model = form_.FoundModel();
+    ASSERT_EQ(model->rowCount(), 304);
+    QListView* list = Child<ProtocolListView>("AFileView")->ListView();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        list->scrollTo(index);
+        const QRect rect = list->visualRect(index);
+        ASSERT_TRUE(list->viewport()->rect().contains(rect)) << row;
+        ASSERT_GE(rect.width(),
+                  metrics.horizontalAdvance(index.data().toString()) + list->iconSize().width())
+            << row << " " << index.data().toString().toStdString();
+    }
 }
 
 TEST_F(FileDialogTest, HeaderClicksReverseTheOrderAndMoveTheMarker) {

@@ -49,8 +49,11 @@ ProtocolListView::ProtocolListView(QWidget* parent)
     list_->setFlow(QListView::TopToBottom);
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
-    list_->setUniformItemSizes(true);
-    list_->setLayoutMode(QListView::Batched);
+    // Every item as wide as its own name, laid out in one pass: uniform sizes would cut every
+    // name to the first one's width, and a batched layout of rows arriving while the list is
+    // shown stops after its first batch (no further rows, no scroll bar).
+    list_->setUniformItemSizes(false);
+    list_->setLayoutMode(QListView::SinglePass);
 
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(list_)}) {
