@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "app/setup_form.h"
@@ -139,6 +140,32 @@ TEST_F(MainFormTest, TheWindowOrderConnectsTheWindows) {
     emit dialog->protocolsChosen({protocol});
     EXPECT_EQ(rows, 1);
     dialog->close();
+}
+
+// At start-up the language is applied before the preferences were ever shown; when they are
+// shown, no text of any page is cut off, in any of the seven languages.
+TEST_F(MainFormTest, PreferencesShowNoCutTextInAnyLanguage) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+        QFile settings(dir_ + QStringLiteral("/Scopra.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(
+            QStringLiteral("[INTERNATIONAL]\r\nLanguage=%1\r\n").arg(language).toLatin1());
+        settings.close();
+        WindowOrder windows;
+        windows.MainForm()->show();
+        QApplication::processEvents();  // as the program's event loop does before any click
+        test::WhenModal([language](QWidget* modal) {
+            auto* pages = modal->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                test::WaitUntil([] { return false; }, 300);
+                EXPECT_EQ(test::CutTexts(modal), QStringList())
+                    << "language " << language << ", page " << page;
+            }
+            modal->close();
+        });
+        windows.MainForm()->BitBtn1Click();
+    }
 }
 
 }  // namespace

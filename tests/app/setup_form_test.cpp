@@ -18,6 +18,7 @@
 
 #include "app/color_square.h"
 #include "frame/settings.h"
+#include "frame/window_positions.h"
 #include "qt_test_environment.h"
 #include "selection/folder_select_form.h"
 #include "selection/folder_tree.h"
@@ -299,6 +300,38 @@ TEST_F(SetupFormTest, ASettingsFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(form_->SaveSettings());
     EXPECT_TRUE(message.contains(QStringLiteral("/nonexistent-folder/Scopra.ini")))
         << message.toStdString();
+}
+
+// The dialog keeps one size and one place: centred at every showing, wherever the user left
+// it, and the first page in focus whichever control had it when it was closed.
+TEST_F(SetupFormTest, EveryShowingHasTheSameSizePlaceAndFocus) {
+    NewForm();
+    EXPECT_EQ(form_->minimumSize(), form_->maximumSize());  // not resizable
+    EXPECT_GE(form_->width(), 481);
+    EXPECT_GE(form_->height(), 392);
+    QWidget owner;
+    QRect first;
+    for (int showing = 0; showing < 3; ++showing) {
+        test::WhenModal([&](QWidget* modal) {
+            if (showing == 0)
+                first = QRect(modal->pos(), modal->size());
+            EXPECT_EQ(QRect(modal->pos(), modal->size()), first) << showing;
+            EXPECT_EQ(QApplication::focusWidget(),
+                      Child<QTabWidget>("PageControl1")->focusProxy() != nullptr
+                          ? Child<QTabWidget>("PageControl1")->focusProxy()
+                          : Child<QTabWidget>("PageControl1"));
+            EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentIndex(), 0);
+            // The user moves it, goes to another page and leaves with "Abbrechen" in focus.
+            modal->move(first.topLeft() + QPoint(40, 25));
+            Child<QTabWidget>("PageControl1")->setCurrentIndex(2);
+            Child<QPushButton>("ButtonCancel")->setFocus();
+            Child<QPushButton>("ButtonCancel")->click();
+        });
+        EXPECT_FALSE(form_->Execute(&owner));
+    }
+    const QSize screen = ScreenSize();
+    EXPECT_EQ(first.x(), screen.width() / 2 - first.width() / 2);
+    EXPECT_EQ(first.y(), screen.height() / 2 - first.height() / 2);
 }
 
 }  // namespace

@@ -410,7 +410,15 @@ void TSetupForm::RetranslateUi() {
         label->setMinimumWidth(width);
     }
 
-    // A fixed size: the classic client area, or more where a language's texts need it.
+    // A fixed size: the classic client area, or more where a language's texts need it. The
+    // layouts of hidden pages keep the sizes of the old texts until asked again, so they
+    // are asked now.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        widget->updateGeometry();
+    }
+    for (QLayout* childLayout : findChildren<QLayout*>()) {
+        childLayout->invalidate();
+    }
     setFixedSize(sizeHint().expandedTo(kClientSize));
 }
 
