@@ -158,7 +158,7 @@ TEST_F(MainFormTest, PreferencesShowNoCutTextInAnyLanguage) {
             auto* pages = modal->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
             for (int page = 0; page < pages->count(); ++page) {
                 pages->setCurrentIndex(page);
-                test::WaitUntil([] { return false; }, 300);
+                QApplication::processEvents();
                 EXPECT_EQ(test::CutTexts(modal), QStringList())
                     << "language " << language << ", page " << page;
             }
