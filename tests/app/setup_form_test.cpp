@@ -314,9 +314,9 @@ TEST_F(SetupFormTest, EveryShowingHasTheSameSizePlaceAndFocus) {
     for (int showing = 0; showing < 3; ++showing) {
         test::WhenModal([&](QWidget* modal) {
             if (showing == 0)
-                first = QRect(modal->pos(), modal->size());
-            EXPECT_EQ(QRect(modal->pos(), modal->size()), first) << showing;
-            EXPECT_EQ(QApplication::focusWidget(),
+                first = modal->geometry();
+            EXPECT_EQ(modal->geometry(), first) << showing;
+            EXPECT_EQ(modal->focusWidget(),
                       Child<QTabWidget>("PageControl1")->focusProxy() != nullptr
                           ? Child<QTabWidget>("PageControl1")->focusProxy()
                           : Child<QTabWidget>("PageControl1"));
