@@ -254,6 +254,7 @@ TEST_F(SetupFormTest, AColourSquareTakesTheChosenColour) {
     test::WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<QColorDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->findChild<QPushButton*>(QStringLiteral("ButtonHelp")), nullptr);
         dialog->setCurrentColor(QColor(0, 0, 255));
         dialog->accept();
     });

@@ -642,7 +642,9 @@ void TSetupForm::SpeedButtonLogoClick() {
     QString filter = TranslateQ("Bilder") + QStringLiteral(" (*.bmp *.png *.jpg *.jpeg);;") +
                      TranslateQ("Bitmaps") + QStringLiteral(" (*.bmp);;") +
                      TranslateQ("Alle Dateien") + QStringLiteral(" (*)");
-    QString file = QFileDialog::getOpenFileName(this, TranslateQ("Anwender-Logo"), start, filter);
+    // Qt's own file dialog, which speaks the interface language (a desktop's would not).
+    QString file = QFileDialog::getOpenFileName(this, TranslateQ("Anwender-Logo"), start, filter,
+                                                nullptr, QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty()) {
         EditLogo->setText(file);
         EditLogoExit();
