@@ -142,9 +142,9 @@ TEST_F(MainFormTest, TheWindowOrderConnectsTheWindows) {
     dialog->close();
 }
 
-// At start-up the language is applied before the preferences were ever shown; when they are
-// shown, no text of any page is cut off, in any of the seven languages.
-TEST_F(MainFormTest, PreferencesShowNoCutTextInAnyLanguage) {
+// At start-up the language is applied before the preferences were ever shown; no text of
+// the main window or of any page of the preferences is cut off, in any of the seven languages.
+TEST_F(MainFormTest, NoTextIsCutInTheMainWindowOrThePreferences) {
     for (int language = 0; language < kLanguageCount; ++language) {
         QFile settings(dir_ + QStringLiteral("/Scopra.ini"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
@@ -154,6 +154,7 @@ TEST_F(MainFormTest, PreferencesShowNoCutTextInAnyLanguage) {
         WindowOrder windows;
         windows.MainForm()->show();
         QApplication::processEvents();  // as the program's event loop does before any click
+        EXPECT_EQ(test::CutTexts(windows.MainForm()), QStringList()) << "language " << language;
         test::WhenModal([language](QWidget* modal) {
             auto* pages = modal->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
             for (int page = 0; page < pages->count(); ++page) {
