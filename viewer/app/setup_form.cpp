@@ -134,8 +134,9 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent) {
     const std::string settingsName = settings.programName + ".ini";
     const std::optional<std::string> beside = PortableSettingsFile(dirs.programDir, settingsName);
     settings.settingsFile = beside ? *beside : UserConfigFolder() + settingsName;
-    settings.defaultDataDirectory = DefaultDataDirectory(
-        dirs.programDir, beside.has_value(), beside ? std::string() : PersonalFolder().toStdString());
+    settings.defaultDataDirectory =
+        DefaultDataDirectory(dirs.programDir, beside.has_value(),
+                             beside ? std::string() : PersonalFolder().toStdString());
     settings.systemLanguageId = SystemLanguageId();
     LoadSettings();
     ApplySettings();
