@@ -121,6 +121,9 @@ TEST_F(MainFormTest, TheWindowOrderConnectsTheWindows) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->AbortForm(), windows.AbortForm());
+    // "Drucken ..." of the viewer has a print job behind it.
+    EXPECT_TRUE(
+        windows.BrowserForm()->findChild<QPushButton*>(QStringLiteral("ButtonPrint"))->isEnabled());
     EXPECT_TRUE(
         windows.SetupForm()->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->isEnabled());
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/color_square.h"
+#include "app/window_order.h"
 #include "frame/settings.h"
 #include "frame/window_positions.h"
 #include "qt_test_environment.h"
@@ -134,10 +135,12 @@ TEST_F(SetupFormTest, RelativeAndAbsoluteDataDirectory) {
 
 TEST_F(SetupFormTest, TheFolderDialogOpensWithNothingSelected) {
     // The data directory exists, yet the folder dialog must not preselect it: OK stays
-    // disabled until the user picks a folder.
+    // disabled until the user picks a folder. (The window order gives the preferences the
+    // folder selection dialog.)
     QDir(dir_).mkpath(QStringLiteral("Data"));
-    NewForm();
-    form_->show();
+    WindowOrder windows;
+    TSetupForm* setup = windows.SetupForm();
+    setup->show();
     bool seen = false;
     test::WhenModal([&seen](QWidget* modal) {
         auto* dialog = qobject_cast<TFolderSelectForm*>(modal);
@@ -147,10 +150,11 @@ TEST_F(SetupFormTest, TheFolderDialogOpensWithNothingSelected) {
         EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled());
         dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
     });
-    Child<QToolButton>("SpeedButton1")->click();
+    setup->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(Child<QLineEdit>("EditDataDir")->text(), QStringLiteral("./Data"));
-    form_->reject();
+    EXPECT_EQ(setup->findChild<QLineEdit*>(QStringLiteral("EditDataDir"))->text(),
+              QStringLiteral("./Data"));
+    setup->reject();
 }
 
 TEST_F(SetupFormTest, ANameWithACommaSurvivesSavingAndLoading) {
