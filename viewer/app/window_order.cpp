@@ -93,7 +93,7 @@ void WindowOrder::Connect() {
     // 4 Report form: its print dialog.
     printForm_->SetPrinterDialog(printerDialogForm_.get());
     // 5 Export dialog: the output folder through the folder selection dialog.
-    exportForm_->SetFolderSelectForm(folderSelectForm_.get());
+    exportForm_->SetFolderChooser(folderChooser_.get());
 
     // 8 Open dialog: another data directory through the folder selection dialog, the
     // program's progress box, and "Öffnen" hands the chosen paths to the viewer, which runs
