@@ -13,9 +13,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::beep();
     // One instance per user: a second start ends at once, without a word.
-    const std::filesystem::path lockFolder =
-        std::filesystem::path(scopra::SingleInstanceLock::DefaultLockFile()).parent_path();
-    scopra::SingleInstanceLock lock((lockFolder / "Tarvex-Message").string());
+    // (No private folder for the lock: no lock, rather than one in a shared folder.)
+    const std::string viewerLock = scopra::SingleInstanceLock::DefaultLockFile();
+    scopra::SingleInstanceLock lock(
+        viewerLock.empty()
+            ? std::string()
+            : (std::filesystem::path(viewerLock).parent_path() / "Tarvex-Message").string());
     if (!lock.TryAcquire()) {
         return 0;
     }

@@ -90,5 +90,14 @@ TEST(InstanceHandOver, WithoutARunningProgramNothingIsSent) {
                                        {QStringLiteral("/tmp/a.txt")}));
 }
 
+// Without a private folder for the lock there is no hand-over either: a socket by a bare
+// name would lie in the temporary folder all users share.
+TEST(InstanceHandOver, WithoutALockFileThereIsNoSocket) {
+    EXPECT_TRUE(InstanceSocketPath(QString()).isEmpty());
+    InstanceChannel channel(InstanceSocketPath(QString()));
+    EXPECT_FALSE(channel.Listen());
+    EXPECT_FALSE(SendToRunningInstance(QString(), {QStringLiteral("/tmp/a.txt")}));
+}
+
 }  // namespace
 }  // namespace scopra

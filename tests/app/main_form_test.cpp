@@ -4,16 +4,20 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 
-#include "frame/settings.h"
 #include "app/setup_form.h"
+#include "app/window_order.h"
+#include "display/browser_form.h"
+#include "frame/settings.h"
 #include "frame/ui_language.h"
 #include "frame/window_positions.h"
-#include "app/window_set.h"
 #include "protocol/dictionary.h"
 #include "qt_test_environment.h"
+#include "selection/abort_form.h"
+#include "selection/file_dialog_form.h"
 #include "selection/folder_select_form.h"
 #include "util/paths.h"
 
@@ -56,10 +60,10 @@ TEST_F(MainFormTest, WithoutASavedPlaceTheWindowIsCentred) {
 }
 
 TEST_F(MainFormTest, LanguageSwitchRetranslatesEveryWindowOnlyOnOk) {
-    WindowSet windows;
-    auto* main = windows.Add<TMainForm>();
-    auto* setup = windows.Add<TSetupForm>();
-    auto* folders = windows.Add<TFolderSelectForm>();
+    WindowOrder windows;
+    TMainForm* main = windows.MainForm();
+    TSetupForm* setup = windows.SetupForm();
+    TFolderSelectForm* folders = windows.FolderSelectForm();
     main->show();
     EXPECT_EQ(Text(main, "BitBtn2"), "Öffnen ...");
 
@@ -96,35 +100,76 @@ TEST_F(MainFormTest, RenamedProgramLooksForItsOwnDictionaryAndSettings) {
     dictionary.write("Beenden\tQuit\tQuitter\tSalir\tEsci\tSair\tKonec\n");
     dictionary.close();
     InitDirectories((dir_ + QStringLiteral("/Viewer")).toStdString());
-    WindowSet windows;
-    auto* main = windows.Add<TMainForm>();
-    windows.Add<TSetupForm>();
+    TMainForm main;
+    TSetupForm setup;
     EXPECT_EQ(Settings().programName, "Viewer");
     EXPECT_EQ(Settings().settingsFile, (dir_ + QStringLiteral("/Viewer.ini")).toStdString());
     SetUiLanguage(kEnglish);
-    EXPECT_EQ(Text(main, "Button1"), "Quit");
-    EXPECT_EQ(main->windowTitle(), "Scopra");
+    EXPECT_EQ(Text(&main, "Button1"), "Quit");
+    EXPECT_EQ(main.windowTitle(), "Scopra");
 }
 
-TEST_F(MainFormTest, OpenButtonUsesTheHandlerOrAPlainFileDialog) {
-    TMainForm form;
-    QStringList received;
-    QObject::connect(&form, &TMainForm::openProtocolsRequested,
-                     [&received](const QStringList& paths) { received = paths; });
-    form.BitBtn2Click();
-    auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("OpenProtocolsDialog"));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->isModal());  // the main window stays usable
-    emit dialog->filesSelected({QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.txt")});
-    EXPECT_EQ(received, (QStringList{QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.txt")}));
-    dialog->close();
-
-    int calls = 0;
-    form.SetOpenDialogHandler([&calls] { ++calls; });
-    form.BitBtn2Click();
-    EXPECT_EQ(calls, 1);
+// The window order wires the windows: "Öffnen ..." shows the open dialog without blocking,
+// whose "Öffnen" reaches the viewer; the open dialog searches with the program's progress
+// box; the browse buttons of the preferences may ask for a folder.
+TEST_F(MainFormTest, TheWindowOrderConnectsTheWindows) {
+    WindowOrder windows;
+    windows.MainForm()->show();
+    TFileDialogForm* dialog = windows.FileDialogForm();
     EXPECT_FALSE(dialog->isVisible());
+    windows.MainForm()->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->AbortForm(), windows.AbortForm());
+    // "Drucken ..." of the viewer has a print job behind it.
+    EXPECT_TRUE(
+        windows.BrowserForm()->findChild<QPushButton*>(QStringLiteral("ButtonPrint"))->isEnabled());
+    EXPECT_TRUE(
+        windows.SetupForm()->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->isEnabled());
+
+    // A protocol handed over by the open dialog lands in the viewer, which runs modally.
+    const QString protocol = dir_ + QStringLiteral("/A~1.txt");
+    QFile file(protocol);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[BASIC]\r\nTime=1000\r\nResult=0\r\n");
+    file.close();
+    int rows = -1;
+    test::WhenModal([&rows](QWidget* modal) {
+        auto* browser = qobject_cast<TBrowserForm*>(modal);
+        ASSERT_NE(browser, nullptr);
+        rows = browser->RowCount();
+        browser->close();
+    });
+    emit dialog->protocolsChosen({protocol});
+    EXPECT_EQ(rows, 1);
+    dialog->close();
+}
+
+// At start-up the language is applied before the preferences were ever shown; no text of
+// the main window or of any page of the preferences is cut off, in any of the seven languages.
+TEST_F(MainFormTest, NoTextIsCutInTheMainWindowOrThePreferences) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+        QFile settings(dir_ + QStringLiteral("/Scopra.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(
+            QStringLiteral("[INTERNATIONAL]\r\nLanguage=%1\r\n").arg(language).toLatin1());
+        settings.close();
+        WindowOrder windows;
+        windows.MainForm()->show();
+        QApplication::processEvents();  // as the program's event loop does before any click
+        EXPECT_EQ(test::CutTexts(windows.MainForm()), QStringList()) << "language " << language;
+        test::WhenModal([language](QWidget* modal) {
+            auto* pages = modal->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                QApplication::processEvents();
+                EXPECT_EQ(test::CutTexts(modal), QStringList())
+                    << "language " << language << ", page " << page;
+            }
+            modal->close();
+        });
+        windows.MainForm()->BitBtn1Click();
+    }
 }
 
 }  // namespace

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -82,6 +91,54 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return done();
+}
+
+QStringList CutTexts(QWidget* window) {
+    QStringList cut;
+    auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != window)
+            continue;
+        QString text;
+        int needed = 0;
+        const QFontMetrics metrics = widget->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->wordWrap() || label->text().isEmpty())
+                continue;
+            text = label->text();
+            needed = label->sizeHint().width();
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            text = check->text();
+            needed = check->sizeHint().width();
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            text = radio->text();
+            needed = radio->sizeHint().width();
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            text = button->text();
+            needed = metrics.horizontalAdvance(plain(text)) +
+                     (button->icon().isNull() ? 0 : button->iconSize().width() + 4) +
+                     2 * widget->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget);
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            text = group->title();
+            needed = metrics.horizontalAdvance(plain(text)) + 8;
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->tabRect(i).width() < metrics.horizontalAdvance(plain(tabs->tabText(i))) ||
+                    !tabs->rect().contains(tabs->tabRect(i)))
+                    cut << tabs->tabText(i);
+            }
+            continue;
+        } else {
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        const QWidget* parent = widget->parentWidget();
+        if (widget->width() < needed ||
+            (parent != nullptr && !parent->rect().contains(widget->geometry())))
+            cut << plain(text);
+    }
+    return cut;
 }
 
 void ClearStoredPositions() {

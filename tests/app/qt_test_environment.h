@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <ostream>
 
@@ -22,6 +23,11 @@ void WhenModal(std::function<void(QWidget* modal)> action);
 
 // Processes events until `done` holds or `timeoutMs` has passed; returns `done()`.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The texts of `window`'s visible labels, buttons, check boxes, radio buttons, group boxes and
+// tabs that are cut off: narrower than their text needs, or lying partly outside their
+// parent. The window must be shown.
+QStringList CutTexts(QWidget* window);
 
 // Removes everything saved in QSettings by earlier tests.
 void ClearStoredPositions();

@@ -17,7 +17,9 @@
 #include <QToolButton>
 
 #include "app/color_square.h"
+#include "app/window_order.h"
 #include "frame/settings.h"
+#include "frame/window_positions.h"
 #include "qt_test_environment.h"
 #include "selection/folder_select_form.h"
 #include "selection/folder_tree.h"
@@ -133,10 +135,12 @@ TEST_F(SetupFormTest, RelativeAndAbsoluteDataDirectory) {
 
 TEST_F(SetupFormTest, TheFolderDialogOpensWithNothingSelected) {
     // The data directory exists, yet the folder dialog must not preselect it: OK stays
-    // disabled until the user picks a folder.
+    // disabled until the user picks a folder. (The window order gives the preferences the
+    // folder selection dialog.)
     QDir(dir_).mkpath(QStringLiteral("Data"));
-    NewForm();
-    form_->show();
+    WindowOrder windows;
+    TSetupForm* setup = windows.SetupForm();
+    setup->show();
     bool seen = false;
     test::WhenModal([&seen](QWidget* modal) {
         auto* dialog = qobject_cast<TFolderSelectForm*>(modal);
@@ -146,10 +150,11 @@ TEST_F(SetupFormTest, TheFolderDialogOpensWithNothingSelected) {
         EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled());
         dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
     });
-    Child<QToolButton>("SpeedButton1")->click();
+    setup->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(Child<QLineEdit>("EditDataDir")->text(), QStringLiteral("./Data"));
-    form_->reject();
+    EXPECT_EQ(setup->findChild<QLineEdit*>(QStringLiteral("EditDataDir"))->text(),
+              QStringLiteral("./Data"));
+    setup->reject();
 }
 
 TEST_F(SetupFormTest, ANameWithACommaSurvivesSavingAndLoading) {
@@ -253,10 +258,11 @@ TEST_F(SetupFormTest, AColourSquareTakesTheChosenColour) {
     test::WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<QColorDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->findChild<QPushButton*>(QStringLiteral("ButtonHelp")), nullptr);
         dialog->setCurrentColor(QColor(0, 0, 255));
         dialog->accept();
     });
-    emit Child<ColorSquare>("ShapeBad2")->Activated();
+    emit Child<ColorSquare>("ShapeBad2")->activated();
     EXPECT_EQ(Child<ColorSquare>("ShapeBad2")->Color(), QColor(0, 0, 255));
     Child<QPushButton>("ButtonOK")->click();
     EXPECT_EQ(Settings().values.bad2, 0xFF0000u);  // blue as a Windows colour
@@ -299,6 +305,38 @@ TEST_F(SetupFormTest, ASettingsFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(form_->SaveSettings());
     EXPECT_TRUE(message.contains(QStringLiteral("/nonexistent-folder/Scopra.ini")))
         << message.toStdString();
+}
+
+// The dialog keeps one size and one place: centred at every showing, wherever the user left
+// it, and the first page in focus whichever control had it when it was closed.
+TEST_F(SetupFormTest, EveryShowingHasTheSameSizePlaceAndFocus) {
+    NewForm();
+    EXPECT_EQ(form_->minimumSize(), form_->maximumSize());  // not resizable
+    EXPECT_GE(form_->width(), 481);
+    EXPECT_GE(form_->height(), 392);
+    QWidget owner;
+    QRect first;
+    for (int showing = 0; showing < 3; ++showing) {
+        test::WhenModal([&](QWidget* modal) {
+            if (showing == 0)
+                first = modal->geometry();
+            EXPECT_EQ(modal->geometry(), first) << showing;
+            EXPECT_EQ(modal->focusWidget(),
+                      Child<QTabWidget>("PageControl1")->focusProxy() != nullptr
+                          ? Child<QTabWidget>("PageControl1")->focusProxy()
+                          : Child<QTabWidget>("PageControl1"));
+            EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentIndex(), 0);
+            // The user moves it, goes to another page and leaves with "Abbrechen" in focus.
+            modal->move(first.topLeft() + QPoint(40, 25));
+            Child<QTabWidget>("PageControl1")->setCurrentIndex(2);
+            Child<QPushButton>("ButtonCancel")->setFocus();
+            Child<QPushButton>("ButtonCancel")->click();
+        });
+        EXPECT_FALSE(form_->Execute(&owner));
+    }
+    const QSize screen = ScreenSize();
+    EXPECT_EQ(first.x(), screen.width() / 2 - first.width() / 2);
+    EXPECT_EQ(first.y(), screen.height() / 2 - first.height() / 2);
 }
 
 }  // namespace

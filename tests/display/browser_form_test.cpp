@@ -177,6 +177,14 @@ TEST_F(BrowserFormTest, ShowingDisplaysTheFirstRowWithItsPagesAndCurve) {
     EXPECT_EQ(Find<QLineEdit>("EditPluginResult")->text(), "IO");
     EXPECT_EQ(Find<QLineEdit>("EditCreator")->text(), "---");
     EXPECT_EQ(Find<QLineEdit>("EditChecksumResult")->text(), "Nicht vorhanden");
+    // Each text of the "Extras" page is shown from its start.
+    for (const char* name : {"EditTotalResult", "EditDigiResult", "EditPluginResult", "EditCreator",
+                             "EditErrorCode", "EditChecksumResult"})
+        EXPECT_EQ(Find<QLineEdit>(name)->cursorPosition(), 0) << name;
+    auto* checksum = Find<QLineEdit>("EditChecksumResult");
+    EXPECT_GE(
+        checksum->width(),
+        checksum->fontMetrics().horizontalAdvance(QStringLiteral("Datei wurde geändert!")) + 8);
     EXPECT_EQ(Find<QLineEdit>("EditRes1")->text(), "5");
     EXPECT_EQ(Find<QLabel>("LabelRes1")->text(), "Area");
     auto* pages = Find<QTabWidget>("PageControl1");

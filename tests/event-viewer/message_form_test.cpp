@@ -81,6 +81,9 @@ TEST(MessageProgram, ASecondStartEndsAtOnce) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(SCOPRA_MESSAGE_PROGRAM), program));
     test::WriteFile(folder / "QsStat.sta", Scramble(Records(3)));
     test::fs::create_directory(folder / "runtime");
+    // A runtime folder is the user's alone, as the desktop makes it.
+    test::fs::permissions(folder / "runtime", test::fs::perms::owner_all,
+                          test::fs::perm_options::replace);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder / "runtime"));

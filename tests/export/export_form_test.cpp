@@ -18,7 +18,7 @@
 #include "export/export_runner.h"
 #include "export/plugin.h"
 #include "fixture_calls.h"
-#include "selection/folder_select_form.h"
+#include "frame/folder_chooser.h"
 #include "selection/folder_tree.h"
 
 namespace scopra {
@@ -150,20 +150,24 @@ TEST_F(ExportFormTest, ANonPluginIsReportedAtEveryShowing) {
 }
 
 TEST_F(ExportFormTest, AFolderChosenWhileTheBoxIsDisabledIsStillPassed) {
-    TFolderSelectForm select;
-    form_.SetFolderSelectForm(&select);
     const std::string outFolder = folder_ / "out";
     fs::create_directory(outFolder);
+    // The user picks the output folder in the folder selection dialog.
+    struct PickOut : FolderChooser {
+        QString answer;
+        bool ChooseFolder(const QString&, QString* folder) override {
+            *folder = answer;
+            return true;
+        }
+    } select;
+    select.answer = QString::fromStdString(outFolder);
+    form_.SetFolderChooser(&select);
     // A library without marker under ".dcp": export only, no output directory of its own.
     const std::string library = folder_ / "Full.dcp";
     fs::copy_file(std::string(SCOPRA_EXPORT_FIXTURES) + "/fixture_full.so", library);
     ChooseSpecial(library);
     ASSERT_FALSE(Enabled("CheckBoxTarget"));
 
-    test::WhenModal([&](QWidget*) {
-        select.Tree()->SelectPath(QString::fromStdString(outFolder));
-        select.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
-    });
     form_.SpeedButtonDirClick();
     EXPECT_TRUE(Find<QCheckBox>("CheckBoxTarget")->isChecked());
     EXPECT_FALSE(Enabled("CheckBoxTarget"));

@@ -11,15 +11,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <memory>
 
+#include "archive_fixture.h"
+#include "frame/folder_chooser.h"
 #include "frame/settings.h"
 #include "frame/window_positions.h"
-#include "archive_fixture.h"
 #include "qt_test_environment.h"
 #include "selection/abort_form.h"
 #include "selection/browse_layout.h"
@@ -36,6 +41,32 @@ namespace scopra {
 namespace {
 
 using testing::At;
+
+// Answers "Anderer Pfad ..." as a user of the folder selection dialog would.
+class FakeFolderChooser : public FolderChooser {
+  public:
+    bool ChooseFolder(const QString& caption, QString* folder) override {
+        captions.push_back(caption);
+        if (answer.isEmpty())
+            return false;
+        *folder = answer;
+        return true;
+    }
+    QString answer;  // empty: the user cancels
+    QStringList captions;
+};
+
+// A double click as the mouse makes it: press, release, double click, release.
+void DoubleClick(QWidget* viewport, QPoint pos) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+}
 
 void WriteProtocol(const QString& path, int32_t time, int32_t result) {
     QDir().mkpath(QFileInfo(path).path());
@@ -63,7 +94,8 @@ class FileDialogTest : public ::testing::Test {
         env.mountTable = [] { return std::string(); };
         Tree()->SetEnvironment(env);
         form_.SetDocumentsFolder(root_);
-        form_.SetShowProtocols([this](const QStringList& paths) { handedOver_.push_back(paths); });
+        QObject::connect(&form_, &TFileDialogForm::protocolsChosen,
+                         [this](const QStringList& paths) { handedOver_.push_back(paths); });
         form_.SetTodayClock([] { return CalendarDay{2024, 3, 17}; });  // a Sunday
     }
     void TearDown() override { form_.hide(); }
@@ -179,7 +211,59 @@ TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
     for (int row = 0; row < 4; ++row)
         form_.FoundModel()->SetChecked(row, false);
     Child<QPushButton>("AButtonOpen")->click();
-    EXPECT_EQ(handedOver_.size(), 1u);  // nothing checked: nothing happens
+    EXPECT_EQ(handedOver_.size(), 1u);  // nothing checked: nothing opens, and the user is told
+    EXPECT_EQ(form_.StatusText(), "Keine Datei angehakt: geöffnet werden nur angehakte Dateien");
+}
+
+TEST_F(FileDialogTest, DoubleClickOnAFoundRowOpensThatRowInTheViewer) {
+    form_.ShowDialog();
+    form_.AButtonSearchClick();
+    form_.FoundModel()->SetChecked(1, false);  // checked or not, the row clicked opens
+    QTreeView* report = Child<ProtocolListView>("AFileView")->ReportView();
+    const QModelIndex date = form_.FoundModel()->index(1, FoundListModel::kMeasureDate);
+    DoubleClick(report->viewport(), report->visualRect(date).center());
+    ASSERT_EQ(handedOver_.size(), 1u);
+    EXPECT_EQ(handedOver_[0], QStringList{data_ + "2024/0315/Welle/A1~001.txt"});
+
+    // Two quick clicks on a check box only toggle it.
+    QStyleOptionViewItem option;
+    option.initFrom(report);
+    option.rect = report->visualRect(form_.FoundModel()->index(2, FoundListModel::kFileName));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check =
+        report->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, report);
+    DoubleClick(report->viewport(), check.center());
+    EXPECT_EQ(handedOver_.size(), 1u);
+    EXPECT_TRUE(form_.FoundModel()->Checked(2));  // toggled twice
+}
+
+// 300 results in the list style: every one can be scrolled to, each with its whole name.
+TEST_F(FileDialogTest, ListStyleShowsEveryResultWithItsWholeName) {
+    for (int i = 0; i < 300; ++i)
+        WriteProtocol(
+            data_ + QStringLiteral("2024/0320/Welle/K%1~%2.txt")
+                        .arg(i % 3 == 0 ? QStringLiteral("X") : QStringLiteral("LONGBATCH"))
+                        .arg(i, 6, 10, QLatin1Char('0')),
+            At(2024, 3, 20, 8) + i, 0);
+    form_.ShowDialog();
+    Child<QToolButton>("AButtonList")->click();
+    form_.AButtonSearchClick();
+    FoundListModel* model = form_.FoundModel();
+    ASSERT_EQ(model->rowCount(), 304);
+    QListView* list = Child<ProtocolListView>("AFileView")->ListView();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        list->scrollTo(index);
+        const QRect rect = list->visualRect(index);
+        ASSERT_TRUE(list->viewport()->rect().contains(rect)) << row;
+        ASSERT_GE(rect.width(),
+                  metrics.horizontalAdvance(index.data().toString()) + list->iconSize().width())
+            << row << " " << index.data().toString().toStdString();
+    }
 }
 
 TEST_F(FileDialogTest, HeaderClicksReverseTheOrderAndMoveTheMarker) {
@@ -242,19 +326,16 @@ TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {
 TEST_F(FileDialogTest, AndererPfadSearchesAnotherFolderUntilShownAgain) {
     form_.ShowDialog();
     form_.AButtonSearchClick();
-    QString prompt;
-    form_.SetFolderChooser([&](const QString& text, QString* folder) {
-        prompt = text;
-        *folder = data_ + "2024";
-        return true;
-    });
+    FakeFolderChooser chooser;
+    chooser.answer = data_ + "2024";
+    form_.SetFolderChooser(&chooser);
     Child<QPushButton>("AButtonBase")->click();
-    EXPECT_EQ(prompt, "Anderes Datenverzeichnis wählen");
+    EXPECT_EQ(chooser.captions, QStringList{"Anderes Datenverzeichnis wählen"});
     EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
     EXPECT_EQ(form_.FoundModel()->rowCount(), 0);
     EXPECT_EQ(form_.StatusText(), "Datenverzeichnis: " + data_ + "2024/");
 
-    form_.SetFolderChooser([](const QString&, QString*) { return false; });
+    chooser.answer.clear();
     Child<QPushButton>("AButtonBase")->click();
     EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
 

@@ -10,7 +10,7 @@ ColorSquare::ColorSquare(QWidget* parent) : QToolButton(parent) {
     setFixedSize(22, 22);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QToolButton::clicked, this, &ColorSquare::Activated);
+    connect(this, &QToolButton::clicked, this, &ColorSquare::activated);
 }
 
 void ColorSquare::SetColor(const QColor& color) {
@@ -35,7 +35,7 @@ void ColorSquare::paintEvent(QPaintEvent*) {
 void ColorSquare::mouseReleaseEvent(QMouseEvent* event) {
     // The left button arrives as a click; the others open the choice as well.
     if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit Activated();
+        emit activated();
         return;
     }
     QToolButton::mouseReleaseEvent(event);

@@ -16,7 +16,7 @@ class ColorSquare : public QToolButton {
     void SetColor(const QColor& color);
 
   signals:
-    void Activated();
+    void activated();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,7 +11,7 @@
 
 #include "app/launch_files.h"
 #include "app/main_form.h"
-#include "app/window_set.h"
+#include "app/window_order.h"
 #include "display/browser_form.h"
 #include "frame/instance_channel.h"
 #include "frame/quit_on_signal.h"
@@ -76,13 +76,12 @@ int main(int argc, char* argv[]) {
     MutableSettings().restorePositions = ReadRestorePositions(ScreenSize());
 
     // 4. Every window, once, in the fixed order; then the message loop.
-    WindowSet windows;
-    windows.CreateAll();
-    windows.Find<TMainForm>()->show();
+    WindowOrder windows;
+    windows.MainForm()->show();
 
     // Files from later starts (and from this one's command line) open in the viewer.
     InstanceChannel channel(socketPath);
-    TBrowserForm* viewer = windows.Find<TBrowserForm>();
+    TBrowserForm* viewer = windows.BrowserForm();
     QObject::connect(&channel, &InstanceChannel::filesReceived, viewer,
                      &TBrowserForm::ShowProtocolsFromOutside, Qt::QueuedConnection);
     channel.Listen();

@@ -3,21 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "frame/help.h"
 #include "frame/settings.h"
-#include "app/setup_form.h"
 #include "frame/ui_language.h"
 #include "frame/window_positions.h"
-#include "app/window_set.h"
 #include "protocol/dictionary.h"
 #include "util/paths.h"
 
@@ -104,10 +100,6 @@ TMainForm::~TMainForm() {
     SaveWindowPlacement(this, kPositionKey, PlacementParts::LeftTop);
 }
 
-void TMainForm::SetOpenDialogHandler(std::function<void()> handler) {
-    openDialogHandler_ = std::move(handler);
-}
-
 void TMainForm::RetranslateUi() {
     setWindowTitle(QStringLiteral("Scopra"));
     BitBtn2->setText(TranslateQ("Öffnen ..."));
@@ -115,11 +107,6 @@ void TMainForm::RetranslateUi() {
     BitBtn1->setText(TranslateQ("Setup ..."));
     BitBtn1->setToolTip(TranslateQ("Voreinstellungen"));
     Button1->setText(TranslateQ("Beenden"));
-    if (openDialog_ != nullptr) {
-        openDialog_->setWindowTitle(TranslateQ("Protokolle öffnen"));
-        openDialog_->setNameFilters({TranslateQ("Messprotokolle") + QStringLiteral(" (*.txt)"),
-                                     TranslateQ("Alle Dateien") + QStringLiteral(" (*)")});
-    }
     // The buttons' texts decide the width; the window grows when a language needs it.
     if (testAttribute(Qt::WA_WState_Created)) {
         setFixedSize(sizeHint().expandedTo(QSize(209, 172)));
@@ -127,11 +114,8 @@ void TMainForm::RetranslateUi() {
 }
 
 void TMainForm::ApplyLanguage() {
-    if (const TSetupForm* setup = FindWindow<TSetupForm>()) {
-        SetUiLanguage(setup->ControlValues().language);
-    } else {
-        SetUiLanguage(Settings().values.language);
-    }
+    // The preferences keep the settings' values equal to their controls' outside a showing.
+    SetUiLanguage(Settings().values.language);
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -155,39 +139,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::BitBtn2Click() {
-    if (openDialogHandler_) {
-        openDialogHandler_();
-        return;
-    }
-    // Until the protocol selection dialog takes over: a plain file dialog, not blocking.
-    if (openDialog_ == nullptr) {
-        openDialog_ = new QFileDialog(this);
-        openDialog_->setObjectName(QStringLiteral("OpenProtocolsDialog"));
-        openDialog_->setFileMode(QFileDialog::ExistingFiles);
-        openDialog_->setWindowModality(Qt::NonModal);
-        connect(openDialog_, &QFileDialog::filesSelected, this,
-                [this](const QStringList& files) { emit openProtocolsRequested(files); });
-        RetranslateUi();
-    }
-    openDialog_->setDirectory(QString::fromStdString(Settings().absoluteDataDir));
-    openDialog_->show();
-    openDialog_->raise();
-    openDialog_->activateWindow();
+    emit openDialogRequested();
 }
 
 void TMainForm::BitBtn1Click() {
-    TSetupForm* setup = FindWindow<TSetupForm>();
-    if (setup == nullptr) {
-        return;
-    }
-    // Kept above the main window by the desktop, though each window stands on its own.
-    setup->winId();
-    if (setup->windowHandle() != nullptr) {
-        setup->windowHandle()->setTransientParent(window()->windowHandle());
-    }
-    if (setup->exec() == QDialog::Accepted) {
-        ApplyLanguage();
-    }
+    emit setupRequested(this);
 }
 
 void TMainForm::Button1Click() {

@@ -2,13 +2,10 @@
 // "Beenden". Closing it ends the program.
 #pragma once
 
-#include <QStringList>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QPushButton;
-class QFileDialog;
 
 namespace scopra {
 
@@ -18,21 +15,22 @@ class TMainForm : public QWidget {
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // "Öffnen ..." calls this handler (the protocol selection dialog sets it); without one, a
-    // plain file dialog lets the user pick protocols and emits openProtocolsRequested.
-    void SetOpenDialogHandler(std::function<void()> handler);
-
     // The copyright line shown under the name.
     static QString CopyrightLine();
 
   signals:
-    // Protocols chosen through the plain file dialog, full paths in the chosen order.
-    void openProtocolsRequested(const QStringList& paths);
+    // "Öffnen ...": the protocol selection dialog is to be shown, without blocking.
+    void openDialogRequested();
+    // "Setup ...": the preferences are to be run modally above `owner` (this window).
+    void setupRequested(QWidget* owner);
 
   public slots:
     void BitBtn2Click();  // "Öffnen ..."
     void BitBtn1Click();  // "Setup ..."
     void Button1Click();  // "Beenden"
+    // Shows every window in the interface language of the settings (at the first showing and
+    // after the preferences' OK).
+    void ApplyLanguage();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -41,7 +39,6 @@ class TMainForm : public QWidget {
 
   private:
     void RetranslateUi();
-    void ApplyLanguage();
 
     QLabel* Label1 = nullptr;
     QLabel* LabelVersion = nullptr;
@@ -49,8 +46,6 @@ class TMainForm : public QWidget {
     QPushButton* BitBtn2 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button1 = nullptr;
-    QFileDialog* openDialog_ = nullptr;
-    std::function<void()> openDialogHandler_;
 };
 
 }  // namespace scopra

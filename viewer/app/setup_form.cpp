@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,23 +20,26 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/color_square.h"
+#include "app/win_color.h"
+#include "frame/folder_chooser.h"
 #include "frame/help.h"
 #include "frame/install_paths.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
-#include "app/win_color.h"
-#include "app/window_set.h"
+#include "frame/window_positions.h"
 #include "protocol/protocol_ini.h"
-#include "selection/folder_select_form.h"
 #include "util/paths.h"
 
 namespace scopra {
 namespace {
 
 constexpr int kHelpContext = 1200;
+constexpr int kDisplayPage = 2;  // "Darstellung", where the colour squares are
+constexpr QSize kClientSize(481, 392);
 constexpr int kNameLength = 63;
 
 // The German list items; the lists show them translated.
@@ -130,8 +134,9 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent) {
     const std::string settingsName = settings.programName + ".ini";
     const std::optional<std::string> beside = PortableSettingsFile(dirs.programDir, settingsName);
     settings.settingsFile = beside ? *beside : UserConfigFolder() + settingsName;
-    settings.defaultDataDirectory = DefaultDataDirectory(
-        dirs.programDir, beside.has_value(), beside ? std::string() : PersonalFolder().toStdString());
+    settings.defaultDataDirectory =
+        DefaultDataDirectory(dirs.programDir, beside.has_value(),
+                             beside ? std::string() : PersonalFolder().toStdString());
     settings.systemLanguageId = SystemLanguageId();
     LoadSettings();
     ApplySettings();
@@ -146,31 +151,31 @@ void TSetupForm::BuildUi() {
 
     // International
     auto* international = new QWidget();
-    groupLanguage_ = new QGroupBox(international);
-    SelectLanguage = NewList(groupLanguage_, "SelectLanguage");
-    SelectHelp = NewList(groupLanguage_, "SelectHelp");
-    labelLanguage_ = NewLabel(groupLanguage_, SelectLanguage);
-    labelHelp_ = NewLabel(groupLanguage_, SelectHelp);
-    auto* languageForm = new QFormLayout(groupLanguage_);
-    languageForm->addRow(labelLanguage_, SelectLanguage);
-    languageForm->addRow(labelHelp_, SelectHelp);
+    GroupBoxLanguage = new QGroupBox(international);
+    SelectLanguage = NewList(GroupBoxLanguage, "SelectLanguage");
+    SelectHelp = NewList(GroupBoxLanguage, "SelectHelp");
+    LabelLanguage = NewLabel(GroupBoxLanguage, SelectLanguage);
+    LabelHelp = NewLabel(GroupBoxLanguage, SelectHelp);
+    auto* languageForm = new QFormLayout(GroupBoxLanguage);
+    languageForm->addRow(LabelLanguage, SelectLanguage);
+    languageForm->addRow(LabelHelp, SelectHelp);
 
-    groupNumbers_ = new QGroupBox(international);
-    SelectPrecision = NewList(groupNumbers_, "SelectPrecision");
-    CheckPrecisionRange = new QCheckBox(groupNumbers_);
+    GroupBoxNumbers = new QGroupBox(international);
+    SelectPrecision = NewList(GroupBoxNumbers, "SelectPrecision");
+    CheckPrecisionRange = new QCheckBox(GroupBoxNumbers);
     CheckPrecisionRange->setObjectName(QStringLiteral("CheckPrecisionRange"));
-    SelectPrecisionRange = NewList(groupNumbers_, "SelectPrecisionRange");
-    SelectDecimal = NewList(groupNumbers_, "SelectDecimal");
-    labelPrecision_ = NewLabel(groupNumbers_, SelectPrecision);
-    labelDecimal_ = NewLabel(groupNumbers_, SelectDecimal);
-    auto* numbersForm = new QFormLayout(groupNumbers_);
-    numbersForm->addRow(labelPrecision_, SelectPrecision);
+    SelectPrecisionRange = NewList(GroupBoxNumbers, "SelectPrecisionRange");
+    SelectDecimal = NewList(GroupBoxNumbers, "SelectDecimal");
+    LabelPrecision = NewLabel(GroupBoxNumbers, SelectPrecision);
+    LabelDecimal = NewLabel(GroupBoxNumbers, SelectDecimal);
+    auto* numbersForm = new QFormLayout(GroupBoxNumbers);
+    numbersForm->addRow(LabelPrecision, SelectPrecision);
     numbersForm->addRow(CheckPrecisionRange, SelectPrecisionRange);
-    numbersForm->addRow(labelDecimal_, SelectDecimal);
+    numbersForm->addRow(LabelDecimal, SelectDecimal);
 
     auto* internationalLayout = new QVBoxLayout(international);
-    internationalLayout->addWidget(groupLanguage_);
-    internationalLayout->addWidget(groupNumbers_);
+    internationalLayout->addWidget(GroupBoxLanguage);
+    internationalLayout->addWidget(GroupBoxNumbers);
     internationalLayout->addStretch(1);
     PageControl1->addTab(international, QString());
 
@@ -187,6 +192,7 @@ void TSetupForm::BuildUi() {
         dir->browse = new QToolButton(dir->group);
         dir->browse->setObjectName(QString::fromLatin1(browse));
         dir->browse->setText(QStringLiteral("..."));
+        dir->browse->setEnabled(false);  // until a folder chooser is given
         dir->absolute = new QRadioButton(dir->group);
         dir->absolute->setObjectName(QString::fromLatin1(absolute));
         dir->absolute->setChecked(true);
@@ -214,78 +220,78 @@ void TSetupForm::BuildUi() {
 
     // Darstellung
     auto* display = new QWidget();
-    groupGeneral_ = new QGroupBox(display);
-    ComboBoxPosition = NewList(groupGeneral_, "ComboBoxPosition");
-    labelPosition_ = NewLabel(groupGeneral_, ComboBoxPosition);
-    CheckModeless = new QCheckBox(groupGeneral_);
+    GroupBoxGeneral = new QGroupBox(display);
+    ComboBoxPosition = NewList(GroupBoxGeneral, "ComboBoxPosition");
+    LabelPosition = NewLabel(GroupBoxGeneral, ComboBoxPosition);
+    CheckModeless = new QCheckBox(GroupBoxGeneral);
     CheckModeless->setObjectName(QStringLiteral("CheckModeless"));
-    auto* generalForm = new QFormLayout(groupGeneral_);
-    generalForm->addRow(labelPosition_, ComboBoxPosition);
+    auto* generalForm = new QFormLayout(GroupBoxGeneral);
+    generalForm->addRow(LabelPosition, ComboBoxPosition);
     generalForm->addRow(CheckModeless);
 
-    groupColors_ = new QGroupBox(display);
-    auto* colorGrid = new QGridLayout(groupColors_);
+    GroupBoxColors = new QGroupBox(display);
+    auto* colorGrid = new QGridLayout(GroupBoxColors);
     auto makeSquare = [&](const char* name, QLabel*& label, int row, int column) {
-        auto* square = new ColorSquare(groupColors_);
+        auto* square = new ColorSquare(GroupBoxColors);
         square->setObjectName(QString::fromLatin1(name));
-        label = NewLabel(groupColors_, square);
+        label = NewLabel(GroupBoxColors, square);
         colorGrid->addWidget(square, row, column * 2);
         colorGrid->addWidget(label, row, column * 2 + 1);
-        connect(square, &ColorSquare::Activated, this, [this, square] { PickColor(square); });
+        connect(square, &ColorSquare::activated, this, [this, square] { PickColor(square); });
         return square;
     };
-    ShapeGood1 = makeSquare("ShapeGood1", labelGood1_, 0, 0);
-    ShapeBad1 = makeSquare("ShapeBad1", labelBad1_, 1, 0);
-    ShapeGood2 = makeSquare("ShapeGood2", labelGood2_, 0, 1);
-    ShapeBad2 = makeSquare("ShapeBad2", labelBad2_, 1, 1);
+    ShapeGood1 = makeSquare("ShapeGood1", LabelGood1, 0, 0);
+    ShapeBad1 = makeSquare("ShapeBad1", LabelBad1, 1, 0);
+    ShapeGood2 = makeSquare("ShapeGood2", LabelGood2, 0, 1);
+    ShapeBad2 = makeSquare("ShapeBad2", LabelBad2, 1, 1);
     colorGrid->setColumnStretch(1, 1);
     colorGrid->setColumnStretch(3, 1);
 
     auto* displayLayout = new QVBoxLayout(display);
-    displayLayout->addWidget(groupGeneral_);
-    displayLayout->addWidget(groupColors_);
+    displayLayout->addWidget(GroupBoxGeneral);
+    displayLayout->addWidget(GroupBoxColors);
     displayLayout->addStretch(1);
     PageControl1->addTab(display, QString());
 
     // Anwender
     auto* user = new QWidget();
-    groupUser_ = new QGroupBox(user);
-    EditName = new QLineEdit(groupUser_);
+    GroupBoxUser = new QGroupBox(user);
+    EditName = new QLineEdit(GroupBoxUser);
     EditName->setObjectName(QStringLiteral("EditName"));
     EditName->setMaxLength(kNameLength);
-    EditCompany = new QLineEdit(groupUser_);
+    EditCompany = new QLineEdit(GroupBoxUser);
     EditCompany->setObjectName(QStringLiteral("EditCompany"));
     EditCompany->setMaxLength(kNameLength);
-    EditLogo = new QLineEdit(groupUser_);
+    EditLogo = new QLineEdit(GroupBoxUser);
     EditLogo->setObjectName(QStringLiteral("EditLogo"));
-    SpeedButtonLogo = new QToolButton(groupUser_);
+    SpeedButtonLogo = new QToolButton(GroupBoxUser);
     SpeedButtonLogo->setObjectName(QStringLiteral("SpeedButtonLogo"));
     SpeedButtonLogo->setText(QStringLiteral("..."));
-    CustomImage = new QLabel(groupUser_);
+    CustomImage = new QLabel(GroupBoxUser);
     CustomImage->setObjectName(QStringLiteral("CustomImage"));
     CustomImage->setFixedSize(71, 71);
     CustomImage->setFrameShape(QFrame::StyledPanel);
     CustomImage->setAlignment(Qt::AlignCenter);
-    EditMark = new QLineEdit(groupUser_);
+    EditMark = new QLineEdit(GroupBoxUser);
     EditMark->setObjectName(QStringLiteral("EditMark"));
-    labelName_ = NewLabel(groupUser_, EditName);
-    labelCompany_ = NewLabel(groupUser_, EditCompany);
-    labelLogo_ = NewLabel(groupUser_, EditLogo);
-    labelMark_ = NewLabel(groupUser_, EditMark);
-    auto* userGrid = new QGridLayout(groupUser_);
-    userGrid->addWidget(labelName_, 0, 0);
+    LabelName = NewLabel(GroupBoxUser, EditName);
+    LabelCompany = NewLabel(GroupBoxUser, EditCompany);
+    LabelLogo = NewLabel(GroupBoxUser, EditLogo);
+    LabelMark = NewLabel(GroupBoxUser, EditMark);
+    auto* userGrid = new QGridLayout(GroupBoxUser);
+    userGrid->addWidget(LabelName, 0, 0);
     userGrid->addWidget(EditName, 0, 1, 1, 2);
-    userGrid->addWidget(labelCompany_, 1, 0);
+    userGrid->addWidget(LabelCompany, 1, 0);
     userGrid->addWidget(EditCompany, 1, 1, 1, 2);
-    userGrid->addWidget(labelLogo_, 2, 0);
+    userGrid->addWidget(LabelLogo, 2, 0);
     userGrid->addWidget(EditLogo, 2, 1);
     userGrid->addWidget(SpeedButtonLogo, 2, 2);
     userGrid->addWidget(CustomImage, 3, 1, Qt::AlignLeft);
-    userGrid->addWidget(labelMark_, 4, 0);
+    userGrid->addWidget(LabelMark, 4, 0);
     userGrid->addWidget(EditMark, 4, 1, 1, 2);
     userGrid->setColumnStretch(1, 1);
     auto* userLayout = new QVBoxLayout(user);
-    userLayout->addWidget(groupUser_);
+    userLayout->addWidget(GroupBoxUser);
     userLayout->addStretch(1);
     PageControl1->addTab(user, QString());
 
@@ -309,7 +315,6 @@ void TSetupForm::BuildUi() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
-    setMinimumSize(481, 392);
 
     connect(ButtonOK, &QPushButton::clicked, this, &TSetupForm::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TSetupForm::ButtonCancelClick);
@@ -347,17 +352,17 @@ void TSetupForm::RetranslateUi() {
     PageControl1->setTabText(2, TranslateQ("Darstellung"));
     PageControl1->setTabText(3, TranslateQ("Anwender"));
 
-    groupLanguage_->setTitle(TranslateQ("Sprache"));
-    labelLanguage_->setText(TranslateQ("Sprache der Programmoberfläche"));
-    labelHelp_->setText(TranslateQ("Sprache der Online-Hilfe"));
+    GroupBoxLanguage->setTitle(TranslateQ("Sprache"));
+    LabelLanguage->setText(TranslateQ("Sprache der Programmoberfläche"));
+    LabelHelp->setText(TranslateQ("Sprache der Online-Hilfe"));
     FillList(SelectLanguage, kLanguages);
     FillList(SelectHelp, kLanguages);
-    groupNumbers_->setTitle(TranslateQ("Zahlen"));
-    labelPrecision_->setText(TranslateQ("Anzahl der Dezimalstellen"));
+    GroupBoxNumbers->setTitle(TranslateQ("Zahlen"));
+    LabelPrecision->setText(TranslateQ("Anzahl der Dezimalstellen"));
     FillList(SelectPrecision, kPrecisions);
     CheckPrecisionRange->setText(TranslateQ("Automatik-Stellen"));
     FillList(SelectPrecisionRange, kTotalDigits);
-    labelDecimal_->setText(TranslateQ("Dezimaltrennzeichen"));
+    LabelDecimal->setText(TranslateQ("Dezimaltrennzeichen"));
     FillList(SelectDecimal, kDecimals);
 
     dataDir_->group->setTitle(TranslateQ("Protokolle"));
@@ -369,24 +374,24 @@ void TSetupForm::RetranslateUi() {
         dir->browse->setToolTip(TranslateQ("Verzeichnis auswählen"));
     }
 
-    groupGeneral_->setTitle(TranslateQ("Allgemein"));
-    labelPosition_->setText(TranslateQ("Dialogpositionen"));
+    GroupBoxGeneral->setTitle(TranslateQ("Allgemein"));
+    LabelPosition->setText(TranslateQ("Dialogpositionen"));
     FillList(ComboBoxPosition, kPositions);
     CheckModeless->setText(TranslateQ("Protokollauswahl geöffnet lassen"));
-    groupColors_->setTitle(TranslateQ("Messbetrieb"));
-    labelGood1_->setText(TranslateQ("Aktuelle Messkurve IO"));
-    labelBad1_->setText(TranslateQ("Aktuelle Messkurve NIO"));
-    labelGood2_->setText(TranslateQ("Alte Messkurve IO"));
-    labelBad2_->setText(TranslateQ("Alte Messkurve NIO"));
+    GroupBoxColors->setTitle(TranslateQ("Messbetrieb"));
+    LabelGood1->setText(TranslateQ("Aktuelle Messkurve IO"));
+    LabelBad1->setText(TranslateQ("Aktuelle Messkurve NIO"));
+    LabelGood2->setText(TranslateQ("Alte Messkurve IO"));
+    LabelBad2->setText(TranslateQ("Alte Messkurve NIO"));
     for (ColorSquare* square : {ShapeGood1, ShapeBad1, ShapeGood2, ShapeBad2}) {
         square->setToolTip(TranslateQ("Farbe ändern"));
     }
 
-    groupUser_->setTitle(TranslateQ("Anwenderinformationen"));
-    labelName_->setText(TranslateQ("Name"));
-    labelCompany_->setText(TranslateQ("Firma"));
-    labelLogo_->setText(TranslateQ("Anwender-Logo"));
-    labelMark_->setText(TranslateQ("Anwender-Copyright"));
+    GroupBoxUser->setTitle(TranslateQ("Anwenderinformationen"));
+    LabelName->setText(TranslateQ("Name"));
+    LabelCompany->setText(TranslateQ("Firma"));
+    LabelLogo->setText(TranslateQ("Anwender-Logo"));
+    LabelMark->setText(TranslateQ("Anwender-Copyright"));
     SpeedButtonLogo->setToolTip(TranslateQ("Logo auswählen"));
 
     ButtonOK->setText(TranslateQ("OK"));
@@ -395,8 +400,8 @@ void TSetupForm::RetranslateUi() {
     ButtonHelp->setToolTip(TranslateQ("Hilfe für dieses Fenster"));
 
     // The lists of both groups on the first page start in one column, whatever the language.
-    const QList<QWidget*> firstColumn = {labelLanguage_, labelHelp_, labelPrecision_,
-                                         CheckPrecisionRange, labelDecimal_};
+    const QList<QWidget*> firstColumn = {LabelLanguage, LabelHelp, LabelPrecision,
+                                         CheckPrecisionRange, LabelDecimal};
     int width = 0;
     for (QWidget* label : firstColumn) {
         label->setMinimumWidth(0);
@@ -405,6 +410,17 @@ void TSetupForm::RetranslateUi() {
     for (QWidget* label : firstColumn) {
         label->setMinimumWidth(width);
     }
+
+    // A fixed size: the classic client area, or more where a language's texts need it. The
+    // layouts of hidden pages keep the sizes of the old texts until asked again, so they
+    // are asked now.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        widget->updateGeometry();
+    }
+    for (QLayout* childLayout : findChildren<QLayout*>()) {
+        childLayout->invalidate();
+    }
+    setFixedSize(sizeHint().expandedTo(kClientSize));
 }
 
 void TSetupForm::changeEvent(QEvent* event) {
@@ -503,7 +519,23 @@ void TSetupForm::showEvent(QShowEvent* event) {
     PageControl1->setCurrentIndex(0);
     DirectoryExit(*dataDir_);
     DirectoryExit(*pluginDir_);
+    // Every showing starts on the first page, whichever control had the focus when the
+    // dialog was last closed.
+    PageControl1->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(event);
+}
+
+bool TSetupForm::Execute(QWidget* owner) {
+    // Kept above the owner by the desktop, though each window stands on its own.
+    winId();
+    QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
+    if (ownerWindow != nullptr && windowHandle() != nullptr) {
+        ownerWindow->winId();
+        windowHandle()->setTransientParent(ownerWindow->windowHandle());
+    }
+    // The same place at every showing, wherever the user moved it last time.
+    CentreOnScreen(this);
+    return exec() == QDialog::Accepted;
 }
 
 void TSetupForm::ButtonOKClick() {
@@ -568,16 +600,19 @@ void TSetupForm::DirectoryExit(DirectoryControls& dir) {
     }
 }
 
+void TSetupForm::SetFolderChooser(FolderChooser* chooser) {
+    folderChooser_ = chooser;
+    for (DirectoryControls* dir : {dataDir_.get(), pluginDir_.get()}) {
+        dir->browse->setEnabled(chooser != nullptr);
+    }
+}
+
 void TSetupForm::DirectoryBrowse(DirectoryControls& dir, const char* germanPrompt) {
-    TFolderSelectForm* form = FindWindow<TFolderSelectForm>();
-    if (form == nullptr) {
-        form = findChild<TFolderSelectForm*>(QString(), Qt::FindDirectChildrenOnly);
-        if (form == nullptr) {
-            form = new TFolderSelectForm(this);
-        }
+    if (folderChooser_ == nullptr) {
+        return;
     }
     QString folder;
-    if (form->SelectFolder(TranslateQ(germanPrompt), &folder)) {
+    if (folderChooser_->ChooseFolder(TranslateQ(germanPrompt), &folder)) {
         dir.edit->setText(dir.relativeShown ? FromStd(MakeRelativePath(ToStd(folder))) : folder);
     }
     activateWindow();
@@ -608,7 +643,9 @@ void TSetupForm::SpeedButtonLogoClick() {
     QString filter = TranslateQ("Bilder") + QStringLiteral(" (*.bmp *.png *.jpg *.jpeg);;") +
                      TranslateQ("Bitmaps") + QStringLiteral(" (*.bmp);;") +
                      TranslateQ("Alle Dateien") + QStringLiteral(" (*)");
-    QString file = QFileDialog::getOpenFileName(this, TranslateQ("Anwender-Logo"), start, filter);
+    // Qt's own file dialog, which speaks the interface language (a desktop's would not).
+    QString file = QFileDialog::getOpenFileName(this, TranslateQ("Anwender-Logo"), start, filter,
+                                                nullptr, QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty()) {
         EditLogo->setText(file);
         EditLogoExit();
@@ -616,9 +653,20 @@ void TSetupForm::SpeedButtonLogoClick() {
 }
 
 void TSetupForm::PickColor(ColorSquare* square) {
-    QColor color = QColorDialog::getColor(square->Color(), this, TranslateQ("Farbe"));
-    if (color.isValid()) {
-        square->SetColor(color);
+    // Qt's own colour dialog (solid colours), so that it speaks the interface language and
+    // can carry a help button.
+    QColorDialog dialog(square->Color(), this);
+    dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    dialog.setWindowTitle(TranslateQ("Farbe"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+        help->setObjectName(QStringLiteral("ButtonHelp"));
+        connect(help, &QPushButton::clicked, &dialog,
+                [] { ShowHelpTopic(kHelpContext + kDisplayPage + 1); });
+    }
+    if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid()) {
+        square->SetColor(dialog.selectedColor());
     }
 }
 

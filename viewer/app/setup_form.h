@@ -22,6 +22,7 @@ class QToolButton;
 namespace scopra {
 
 class ColorSquare;
+class FolderChooser;
 
 class TSetupForm : public QDialog {
     Q_OBJECT
@@ -41,7 +42,14 @@ class TSetupForm : public QDialog {
     // The picture in the logo preview (null when there is none).
     QPixmap LogoPicture() const;
 
+    // Where the browse buttons ask for a directory (the folder selection dialog); without
+    // one they are disabled.
+    void SetFolderChooser(FolderChooser* chooser);
+
   public slots:
+    // "Setup ...": runs the dialog modally above `owner`, at its fixed size, centred on the
+    // owner's screen at every showing. True when it was closed with OK.
+    bool Execute(QWidget* owner);
     void ButtonOKClick();
     void ButtonCancelClick();
     void ButtonHelpClick();
@@ -68,12 +76,12 @@ class TSetupForm : public QDialog {
     void PickColor(ColorSquare* square);
 
     QTabWidget* PageControl1 = nullptr;
-    QGroupBox* groupLanguage_ = nullptr;
-    QGroupBox* groupNumbers_ = nullptr;
-    QLabel* labelLanguage_ = nullptr;
-    QLabel* labelHelp_ = nullptr;
-    QLabel* labelPrecision_ = nullptr;
-    QLabel* labelDecimal_ = nullptr;
+    QGroupBox* GroupBoxLanguage = nullptr;
+    QGroupBox* GroupBoxNumbers = nullptr;
+    QLabel* LabelLanguage = nullptr;
+    QLabel* LabelHelp = nullptr;
+    QLabel* LabelPrecision = nullptr;
+    QLabel* LabelDecimal = nullptr;
     QComboBox* SelectLanguage = nullptr;
     QComboBox* SelectHelp = nullptr;
     QComboBox* SelectPrecision = nullptr;
@@ -84,25 +92,25 @@ class TSetupForm : public QDialog {
     std::unique_ptr<DirectoryControls> dataDir_;
     std::unique_ptr<DirectoryControls> pluginDir_;
 
-    QGroupBox* groupGeneral_ = nullptr;
-    QGroupBox* groupColors_ = nullptr;
-    QLabel* labelPosition_ = nullptr;
+    QGroupBox* GroupBoxGeneral = nullptr;
+    QGroupBox* GroupBoxColors = nullptr;
+    QLabel* LabelPosition = nullptr;
     QComboBox* ComboBoxPosition = nullptr;
     QCheckBox* CheckModeless = nullptr;
     ColorSquare* ShapeGood1 = nullptr;
     ColorSquare* ShapeBad1 = nullptr;
     ColorSquare* ShapeGood2 = nullptr;
     ColorSquare* ShapeBad2 = nullptr;
-    QLabel* labelGood1_ = nullptr;
-    QLabel* labelBad1_ = nullptr;
-    QLabel* labelGood2_ = nullptr;
-    QLabel* labelBad2_ = nullptr;
+    QLabel* LabelGood1 = nullptr;
+    QLabel* LabelBad1 = nullptr;
+    QLabel* LabelGood2 = nullptr;
+    QLabel* LabelBad2 = nullptr;
 
-    QGroupBox* groupUser_ = nullptr;
-    QLabel* labelName_ = nullptr;
-    QLabel* labelCompany_ = nullptr;
-    QLabel* labelLogo_ = nullptr;
-    QLabel* labelMark_ = nullptr;
+    QGroupBox* GroupBoxUser = nullptr;
+    QLabel* LabelName = nullptr;
+    QLabel* LabelCompany = nullptr;
+    QLabel* LabelLogo = nullptr;
+    QLabel* LabelMark = nullptr;
     QLineEdit* EditName = nullptr;
     QLineEdit* EditCompany = nullptr;
     QLineEdit* EditLogo = nullptr;
@@ -114,6 +122,7 @@ class TSetupForm : public QDialog {
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonHelp = nullptr;
 
+    FolderChooser* folderChooser_ = nullptr;
     int compare_ = 0;  // DATA Compare: kept, never edited
     QPixmap logo_;     // the logo picture as loaded (the preview shows it scaled)
 };

@@ -1,11 +1,13 @@
-// The windows of the program, in the order they are created. Each window's constructor may
-// use the windows above it. A new window is one more Add line in its place.
+#include "app/window_order.h"
+
 #include "app/main_form.h"
 #include "app/setup_form.h"
-#include "app/window_set.h"
 #include "display/browser_form.h"
+#include "display/chart_colors.h"
 #include "export/export_form.h"
 #include "export/viewer_export.h"
+#include "frame/folder_chooser.h"
+#include "frame/settings.h"
 #include "printing/print_form.h"
 #include "printing/printer_dialog_form.h"
 #include "selection/abort_form.h"
@@ -13,43 +15,93 @@
 #include "selection/folder_select_form.h"
 
 namespace scopra {
+namespace {
 
-void WindowSet::CreateAll() {
-    Add<TMainForm>();           // 1 "Scopra"
-    Add<TSetupForm>();          // 2 "Voreinstellungen" (loads the settings)
-    Add<TBrowserForm>();        // 3 "Messprotokolle"
-    Add<TPrintForm>();          // 4 holds the reports
-    Add<TExportForm>();         // 5 "Messprotokolle exportieren"
-    Add<TPrinterDialogForm>();  // 6 "Messprotokolle drucken"
-    Add<TFolderSelectForm>();   // 7 "Ordner auswählen"
-    Add<TFileDialogForm>();     // 8 "Protokolle öffnen"
-    Add<TAbortForm>();          // 9 "Messprotokolle durchsuchen"
+// The folder selection dialog, offered to the windows that let the user pick a folder.
+class FolderSelectChooser : public FolderChooser {
+  public:
+    explicit FolderSelectChooser(TFolderSelectForm* form) : form_(form) {}
+    bool ChooseFolder(const QString& caption, QString* folder) override {
+        return form_->SelectFolder(caption, folder);
+    }
 
-    // Connections between the windows.
-    // "Öffnen ..." shows the open dialog without blocking; its "Öffnen" hands the chosen
-    // paths to the viewer, which runs modally above it.
-    TFileDialogForm* fileDialog = Find<TFileDialogForm>();
-    fileDialog->SetAbortForm(Find<TAbortForm>());
-    fileDialog->SetFolderChooser(
-        [select = Find<TFolderSelectForm>()](const QString& prompt, QString* folder) {
-            return select->SelectFolder(prompt, folder);
-        });
-    fileDialog->SetShowProtocols([browser = Find<TBrowserForm>()](const QStringList& paths) {
-        browser->ShowProtocols(paths);
+  private:
+    TFolderSelectForm* form_;
+};
+
+}  // namespace
+
+WindowOrder::WindowOrder() {
+    // Every chart (viewer, reports) draws IO and NIO curves in the settings' colours, as they
+    // are when the curve is drawn.
+    SetCurveColorSource([] {
+        const SettingsValues& v = Settings().values;
+        return CurveColors{v.good1, v.bad1};
     });
-    // "Drucken ..." runs the print job: the print dialog, then the reports.
-    TPrintForm* printForm = Find<TPrintForm>();
-    printForm->SetPrinterDialog(Find<TPrinterDialogForm>());
-    Find<TBrowserForm>()->SetPrintJob(
-        [printForm](const QStringList& paths, const QList<bool>& selected) {
-            printForm->PrintProtocols(paths, selected);
-        });
-    Find<TMainForm>()->SetOpenDialogHandler([fileDialog] { fileDialog->ShowDialog(); });
-    QObject::connect(Find<TMainForm>(), &TMainForm::openProtocolsRequested, Find<TBrowserForm>(),
+    mainForm_ = std::make_unique<TMainForm>();
+    setupForm_ = std::make_unique<TSetupForm>();  // loads the settings
+    browserForm_ = std::make_unique<TBrowserForm>();
+    printForm_ = std::make_unique<TPrintForm>();
+    exportForm_ = std::make_unique<TExportForm>();
+    printerDialogForm_ = std::make_unique<TPrinterDialogForm>();
+    folderSelectForm_ = std::make_unique<TFolderSelectForm>();
+    fileDialogForm_ = std::make_unique<TFileDialogForm>();
+    abortForm_ = std::make_unique<TAbortForm>();
+    Connect();
+}
+
+WindowOrder::~WindowOrder() {
+    DestroyAll();
+}
+
+void WindowOrder::DestroyAll() {
+    // Last created first: a window may rely on those created before it until its end.
+    abortForm_.reset();
+    fileDialogForm_.reset();
+    folderSelectForm_.reset();
+    printerDialogForm_.reset();
+    exportForm_.reset();
+    printForm_.reset();
+    browserForm_.reset();
+    setupForm_.reset();
+    mainForm_.reset();
+    folderChooser_.reset();
+    SetCurveColorSource({});
+}
+
+void WindowOrder::Connect() {
+    // 1 Main window: "Öffnen ..." shows the open dialog without blocking; "Setup ..." runs
+    // the preferences modally above it, and their OK applies the language again.
+    QObject::connect(mainForm_.get(), &TMainForm::openDialogRequested, fileDialogForm_.get(),
+                     &TFileDialogForm::ShowDialog);
+    QObject::connect(mainForm_.get(), &TMainForm::setupRequested, setupForm_.get(),
+                     &TSetupForm::Execute);
+    QObject::connect(setupForm_.get(), &QDialog::accepted, mainForm_.get(),
+                     &TMainForm::ApplyLanguage);
+
+    // 2 Preferences: the browse buttons choose through the folder selection dialog.
+    folderChooser_ = std::make_unique<FolderSelectChooser>(folderSelectForm_.get());
+    setupForm_->SetFolderChooser(folderChooser_.get());
+
+    // 3 Viewer: "Drucken ..." runs the print job of the report form: the print dialog, then
+    // the reports of the rows it covers.
+    QObject::connect(browserForm_.get(), &TBrowserForm::printRequested, printForm_.get(),
+                     &TPrintForm::PrintProtocols);
+    // "Exportieren ..." runs the export dialog over the viewer's list, which is read again
+    // afterwards.
+    ConnectViewerExport(browserForm_.get(), exportForm_.get());
+    // 4 Report form: its print dialog.
+    printForm_->SetPrinterDialog(printerDialogForm_.get());
+    // 5 Export dialog: the output folder through the folder selection dialog.
+    exportForm_->SetFolderChooser(folderChooser_.get());
+
+    // 8 Open dialog: another data directory through the folder selection dialog, the
+    // program's progress box, and "Öffnen" hands the chosen paths to the viewer, which runs
+    // modally above it.
+    fileDialogForm_->SetFolderChooser(folderChooser_.get());
+    fileDialogForm_->SetAbortForm(abortForm_.get());
+    QObject::connect(fileDialogForm_.get(), &TFileDialogForm::protocolsChosen, browserForm_.get(),
                      &TBrowserForm::ShowProtocols);
-    // "Exportieren ..." runs the export dialog over the viewer's list.
-    Find<TExportForm>()->SetFolderSelectForm(Find<TFolderSelectForm>());
-    ConnectViewerExport(Find<TBrowserForm>(), Find<TExportForm>());
 }
 
 }  // namespace scopra

@@ -26,7 +26,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "display/chart_colors.h"
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
 #include "display/points_grid_room.h"
@@ -115,11 +114,6 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
     pages_->SetCurrentPage(page);
 
     ComboBoxLineStyle->setCurrentIndex(0);
-    // Curves in the settings' colours, whatever changed since the last protocol.
-    SetCurveColorSource([] {
-        const SettingsValues& v = Settings().values;
-        return CurveColors{v.good1, v.bad1};
-    });
     chartData_ = std::make_unique<TChartData>(BrowserChart->Surface());
     chartData_->SetAllPoints(true);
     chartData_->AddCurve();

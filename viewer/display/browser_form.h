@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,10 +85,7 @@ class TBrowserForm : public QDialog {
     void StringGridPointsDblClick(int row);
     void ButtonHelpClick();
 
-    // "Drucken ...": the print job gets the rows' paths in list order and which of them
-    // are selected (set by the window order; without it the button stays disabled).
-    using PrintJob = std::function<void(const QStringList& paths, const QList<bool>& selected)>;
-    void SetPrintJob(PrintJob job);
+    // "Drucken ...": asks for the print job with printRequested.
     void ButtonPrintClick();
     void ButtonExportClick();
     void ChartChanged(uint32_t changes);
@@ -101,15 +97,19 @@ class TBrowserForm : public QDialog {
   signals:
     // "Exportieren ...": the export run is the export dialog's (connected by the window order).
     void exportRequested();
+    // "Drucken ...": the rows' paths in list order and which of them are selected. The
+    // button is enabled once something prints them (the window order connects the report
+    // form).
+    void printRequested(const QStringList& paths, const QList<bool>& selected);
 
   protected:
+    void connectNotify(const QMetaMethod& signal) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void done(int result) override;
 
   private:
-    PrintJob printJob_;
     struct Entry;
     void BuildUi();
     void RetranslateUi();

@@ -1,5 +1,6 @@
-// The viewer's "Drucken ...": hands the listed rows to the print job that the window order
-// set, which shows the print dialog and prints the rows its choice covers.
+// The viewer's "Drucken ...": hands the listed rows to the print job connected to
+// printRequested, which shows the print dialog and prints the rows its choice covers.
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -7,22 +8,21 @@
 
 namespace scopra {
 
-void TBrowserForm::SetPrintJob(PrintJob job) {
-    printJob_ = std::move(job);
-    ButtonPrint->setEnabled(static_cast<bool>(printJob_));
+void TBrowserForm::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&TBrowserForm::printRequested)) {
+        ButtonPrint->setEnabled(true);
+    }
+    QDialog::connectNotify(signal);
 }
 
 void TBrowserForm::ButtonPrintClick() {
-    if (!printJob_) {
-        return;
-    }
     QStringList paths;
     QList<bool> selected;
     for (int r = 0; r < RowCount(); ++r) {
         paths.append(RowPath(r));
         selected.append(ListView->topLevelItem(r)->isSelected());
     }
-    printJob_(paths, selected);
+    emit printRequested(paths, selected);
 }
 
 }  // namespace scopra

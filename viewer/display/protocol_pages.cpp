@@ -18,6 +18,8 @@
 #include "display/result_icons.h"
 #include "display/result_image.h"
 #include "frame/ui_language.h"
+#include "protocol/checksum.h"
+#include "protocol/result_texts.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -226,9 +228,11 @@ void ProtocolPages::BuildExtrasPage() {
             image->setObjectName(QString::fromLatin1(imageName));
             grid->addWidget(image, row, 0);
         }
-        extrasLabels_[static_cast<size_t>(row)] =
-            NamedLabel(page, QStringLiteral("LabelExtras%1").arg(row + 1));
-        grid->addWidget(extrasLabels_[static_cast<size_t>(row)], row, 1);
+        QLabel* label = NamedLabel(page, QStringLiteral("LabelExtras%1").arg(row + 1));
+        // A long name takes a second line rather than pushing its field out of the page.
+        label->setWordWrap(true);
+        extrasLabels_[static_cast<size_t>(row)] = label;
+        grid->addWidget(label, row, 1);
         edit = ReadOnlyEdit(page, editName);
         grid->addWidget(edit, row, 2);
     };
@@ -239,6 +243,7 @@ void ProtocolPages::BuildExtrasPage() {
     addRow(4, ChecksumImage, "ChecksumImage", EditChecksumResult, "EditChecksumResult");
     ResultImage* none = nullptr;
     addRow(5, none, nullptr, EditCreator, "EditCreator");
+    grid->setColumnStretch(1, 1);  // names and fields share the width
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(6, 1);
 }
@@ -301,18 +306,28 @@ void ProtocolPages::RetranslateUi() {
     for (size_t k = 0; k < 6; ++k) {
         extrasLabels_[k]->setText(TranslateQ(kExtrasCaptions[k]));
     }
+    // The fields of "Extras" share one column, as wide as the longest checksum text (the
+    // longest text they can show) in this language.
+    int textWidth = 0;
+    for (ChecksumState state :
+         {ChecksumState::Equal, ChecksumState::Changed, ChecksumState::Missing}) {
+        textWidth = std::max(textWidth, EditChecksumResult->fontMetrics().horizontalAdvance(
+                                            Q(ChecksumStateText(state))));
+    }
+    constexpr int kFieldMargins = 16;  // frame and inner margins of a line edit
+    EditChecksumResult->setMinimumWidth(textWidth + kFieldMargins);
     for (size_t i = 0; i < kSwitchImageCount; ++i) {
         switchLabels_[i]->setText(TranslateQ(kSwitchItems[i].label));
     }
 }
 
 void ProtocolPages::ShowView(const ProtocolView& view) {
-    // "Extras".
-    SetLineText(EditTotalResult, Q(view.totalText));
-    SetLineText(EditDigiResult, Q(view.deviceText));
-    SetLineText(EditPluginResult, Q(view.pluginText));
-    SetLineText(EditCreator, Q(view.creator));
-    SetLineText(EditErrorCode, Q(view.errorCodeText));
+    // "Extras": texts read from their start, so a field too narrow for one cuts its end.
+    SetLineText(EditTotalResult, Q(view.totalText), 0);
+    SetLineText(EditDigiResult, Q(view.deviceText), 0);
+    SetLineText(EditPluginResult, Q(view.pluginText), 0);
+    SetLineText(EditCreator, Q(view.creator), 0);
+    SetLineText(EditErrorCode, Q(view.errorCodeText), 0);
     QStringList hint;
     for (const std::string& line : view.errorMessages) {
         hint << Q(line);
@@ -325,7 +340,7 @@ void ProtocolPages::ShowView(const ProtocolView& view) {
         }
         EditErrorCode->setToolTip(toolTip);
     }
-    SetLineText(EditChecksumResult, Q(view.checksumText));
+    SetLineText(EditChecksumResult, Q(view.checksumText), 0);
 
     // "Kurvenwerte".
     for (size_t k = 0; k < 8; ++k) {

@@ -24,9 +24,9 @@
 #include "export/installed_plugins.h"
 #include "export/plugin.h"
 #include "export/plugin_file_dialog.h"
+#include "frame/folder_chooser.h"
 #include "frame/help.h"
 #include "frame/ui_language.h"
-#include "selection/folder_select_form.h"
 
 namespace scopra {
 namespace {
@@ -232,8 +232,8 @@ void TExportForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void TExportForm::SetFolderSelectForm(TFolderSelectForm* form) {
-    folderSelect_ = form;
+void TExportForm::SetFolderChooser(FolderChooser* chooser) {
+    folderChooser_ = chooser;
 }
 
 void TExportForm::SetInstalledPluginFolder(const QString& folder) {
@@ -397,15 +397,11 @@ void TExportForm::CheckBoxTargetClick() {
 }
 
 void TExportForm::SpeedButtonDirClick() {
-    TFolderSelectForm* form = folderSelect_;
-    if (form == nullptr) {
-        form = findChild<TFolderSelectForm*>(QString(), Qt::FindDirectChildrenOnly);
-        if (form == nullptr) {
-            form = new TFolderSelectForm(this);
-        }
+    if (folderChooser_ == nullptr) {
+        return;
     }
     QString folder;
-    if (form->SelectFolder(TranslateQ("Ausgabeverzeichnis wählen"), &folder)) {
+    if (folderChooser_->ChooseFolder(TranslateQ("Ausgabeverzeichnis wählen"), &folder)) {
         // Checked with its effect, also while the box is disabled: the folder is then passed.
         CheckBoxTarget->setChecked(true);
         CheckBoxTargetClick();

@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace scopra {
 
-class TFolderSelectForm;
+class FolderChooser;
 class TPlugin;
 
 class TExportForm : public QDialog {
@@ -29,9 +29,9 @@ class TExportForm : public QDialog {
     explicit TExportForm(QWidget* parent = nullptr);
     ~TExportForm() override;
 
-    // The folder selection dialog for the output directory (the program's one); without it
-    // the dialog makes its own.
-    void SetFolderSelectForm(TFolderSelectForm* form);
+    // Where the output directory is chosen (the folder selection dialog); without one the
+    // browse button does nothing.
+    void SetFolderChooser(FolderChooser* chooser);
     // The folder of the installed plug-ins; by default the program folder's "Plug-In".
     void SetInstalledPluginFolder(const QString& folder);
 
@@ -104,7 +104,7 @@ class TExportForm : public QDialog {
 
     std::unique_ptr<TPlugin> Plugin_;
     QString OutputDirectory_;
-    TFolderSelectForm* folderSelect_ = nullptr;
+    FolderChooser* folderChooser_ = nullptr;
     QString installedFolder_;
     bool shownBefore_ = false;
 };

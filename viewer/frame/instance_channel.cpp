@@ -15,10 +15,15 @@ constexpr qint64 kMaxMessageBytes = 16 * 1024 * 1024;
 }  // namespace
 
 QString InstanceSocketPath(const QString& lockFile) {
-    return lockFile + QStringLiteral(".socket");
+    // Without a lock file there is no private folder: a bare name would land in the
+    // temporary folder that all users share.
+    return lockFile.isEmpty() ? QString() : lockFile + QStringLiteral(".socket");
 }
 
 bool SendToRunningInstance(const QString& socketPath, const QStringList& paths) {
+    if (socketPath.isEmpty()) {
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(kTimeoutMs)) {
@@ -51,6 +56,9 @@ InstanceChannel::InstanceChannel(QString socketPath, QObject* parent)
 InstanceChannel::~InstanceChannel() = default;
 
 bool InstanceChannel::Listen() {
+    if (socketPath_.isEmpty()) {
+        return false;
+    }
     if (server_ == nullptr) {
         server_ = new QLocalServer(this);
         server_->setSocketOptions(QLocalServer::UserAccessOption);

@@ -12,7 +12,8 @@ class QLocalServer;
 
 namespace scopra {
 
-// The socket's path for a lock file: the lock's path with ".socket" appended.
+// The socket's path for a lock file: the lock's path with ".socket" appended; empty (no
+// hand-over) without a lock file.
 QString InstanceSocketPath(const QString& lockFile);
 
 // Sends `paths` to the running program; false when nothing listens or the transfer failed.

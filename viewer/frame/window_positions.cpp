@@ -117,9 +117,13 @@ void WritePlacement(const QString& window, PlacementParts parts, const SavedPlac
 
 void CentreOnScreen(QWidget* widget) {
     QRect screen = PrimaryScreenGeometry();
-    QSize size = widget->frameGeometry().size();
-    widget->move(screen.left() + screen.width() / 2 - size.width() / 2,
-                 screen.top() + screen.height() / 2 - size.height() / 2);
+    // By the window's own size and place, without its frame: the frame is unknown before the
+    // first showing (the desktop then puts the window's inside at the place asked for), and
+    // a window centred again at a later showing must come back to the same place.
+    QSize size = widget->size();
+    widget->setGeometry(QRect(screen.left() + screen.width() / 2 - size.width() / 2,
+                              screen.top() + screen.height() / 2 - size.height() / 2, size.width(),
+                              size.height()));
 }
 
 int RestoreWindowPlacement(QWidget* widget, const QString& window, PlacementParts parts) {

@@ -28,7 +28,6 @@
 #include "selection/browse_layout.h"
 #include "selection/browse_list_model.h"
 #include "selection/checked_date_edit.h"
-#include "selection/folder_select_form.h"
 #include "selection/folder_tree.h"
 #include "selection/found_list_model.h"
 #include "selection/measure_date_text.h"
@@ -94,9 +93,9 @@ TFileDialogForm::TFileDialogForm(QWidget* parent) : QDialog(parent), today_(Loca
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
-    statusLabel_ = new QLabel(StatusBar);
-    statusLabel_->setObjectName(QStringLiteral("StatusText"));
-    StatusBar->addWidget(statusLabel_, 1);
+    StatusPanel = new QLabel(StatusBar);
+    StatusPanel->setObjectName(QStringLiteral("StatusText"));
+    StatusBar->addWidget(StatusPanel, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
@@ -122,8 +121,6 @@ TFileDialogForm::TFileDialogForm(QWidget* parent) : QDialog(parent), today_(Loca
 
     documentsFolder_ = PersonalFolder();
     GoToFolder(documentsFolder_);
-
-    showProtocols_ = [](const QStringList&) {};
 }
 
 TFileDialogForm::~TFileDialogForm() {
@@ -256,8 +253,9 @@ QWidget* TFileDialogForm::BuildSearchPage() {
     connect(AButtonOpen, &QPushButton::clicked, this, &TFileDialogForm::AButtonOpenClick);
     connect(AButtonCancel, &QPushButton::clicked, this, &TFileDialogForm::AButtonCancelClick);
     connect(AButtonHelp, &QPushButton::clicked, this, &TFileDialogForm::AButtonHelpClick);
-    connect(AFileView, &ProtocolListView::ColumnClicked, this,
+    connect(AFileView, &ProtocolListView::columnClicked, this,
             &TFileDialogForm::AFileViewColumnClick);
+    connect(AFileView, &ProtocolListView::rowActivated, this, &TFileDialogForm::AFileViewDblClick);
     connect(AFileView->SelectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {
                 AFileViewSelectItem(selected);
@@ -328,9 +326,9 @@ QWidget* TFileDialogForm::BuildBrowsePage() {
     layout->addLayout(buttons);
 
     connect(SFolderTree, &TFolderTree::Change, this, &TFileDialogForm::SFolderTreeChange);
-    connect(SFileView, &ProtocolListView::ColumnClicked, this,
+    connect(SFileView, &ProtocolListView::columnClicked, this,
             &TFileDialogForm::SFileViewColumnClick);
-    connect(SFileView, &ProtocolListView::Activated, this, &TFileDialogForm::SFileViewDblClick);
+    connect(SFileView, &ProtocolListView::rowActivated, this, &TFileDialogForm::SFileViewDblClick);
     connect(SFileView->SelectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFileDialogForm::SFileViewSelectItem);
     connect(SEditDirectory, &QLineEdit::editingFinished, this,
@@ -404,13 +402,8 @@ void TFileDialogForm::SetAbortForm(TAbortForm* abortForm) {
     abortForm_ = abortForm;
 }
 
-void TFileDialogForm::SetShowProtocols(std::function<void(const QStringList&)> handler) {
-    showProtocols_ = std::move(handler);
-}
-
-void TFileDialogForm::SetFolderChooser(
-    std::function<bool(const QString& prompt, QString* folder)> chooser) {
-    chooseFolder_ = std::move(chooser);
+void TFileDialogForm::SetFolderChooser(FolderChooser* chooser) {
+    folderChooser_ = chooser;
 }
 
 void TFileDialogForm::SetTodayClock(TodayClock clock) {
@@ -423,24 +416,24 @@ void TFileDialogForm::SetDocumentsFolder(const QString& folder) {
 }
 
 QString TFileDialogForm::StatusText() const {
-    return statusLabel_->text();
+    return StatusPanel->text();
 }
 
 void TFileDialogForm::ShowFileCount() {
     if (PageControl->currentIndex() == kBrowsePage) {
         if (selectedCount_ == 0)
-            statusLabel_->setText(TranslateQ("Keine Dateien ausgewählt"));
+            StatusPanel->setText(TranslateQ("Keine Dateien ausgewählt"));
         else if (selectedCount_ == 1)
-            statusLabel_->setText(TranslateQ("Eine Datei ausgewählt"));
+            StatusPanel->setText(TranslateQ("Eine Datei ausgewählt"));
         else
-            statusLabel_->setText(TranslateArgs("%1 Dateien ausgewählt", selectedCount_));
+            StatusPanel->setText(TranslateArgs("%1 Dateien ausgewählt", selectedCount_));
     } else {
         if (foundCount_ == 0)
-            statusLabel_->setText(TranslateQ("Keine Dateien gefunden"));
+            StatusPanel->setText(TranslateQ("Keine Dateien gefunden"));
         else if (foundCount_ == 1)
-            statusLabel_->setText(TranslateQ("Eine Datei gefunden"));
+            StatusPanel->setText(TranslateQ("Eine Datei gefunden"));
         else
-            statusLabel_->setText(TranslateArgs("%1 Dateien gefunden", foundCount_));
+            StatusPanel->setText(TranslateArgs("%1 Dateien gefunden", foundCount_));
     }
 }
 

@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 #include <string>
 
 #include "selection/date_presets.h"
@@ -31,6 +30,7 @@ namespace scopra {
 
 class BrowseListModel;
 class CheckedDateEdit;
+class FolderChooser;
 class FoundListModel;
 class ProtocolListView;
 class TAbortForm;
@@ -46,16 +46,12 @@ class TFileDialogForm : public QDialog {
     explicit TFileDialogForm(QWidget* parent = nullptr);
     ~TFileDialogForm() override;
 
-    // Shows the dialog without blocking its owner (the main window's "Öffnen ...").
-    void ShowDialog();
-
     // The progress box shown while a search reads files (the program's one, created after
     // the dialog); a search without one makes its own.
     void SetAbortForm(TAbortForm* abortForm);
-    // Where "Öffnen" hands the chosen paths; by default the viewer window's ShowProtocols.
-    void SetShowProtocols(std::function<void(const QStringList&)> handler);
-    // Asks for another data directory; by default the folder selection dialog.
-    void SetFolderChooser(std::function<bool(const QString& prompt, QString* folder)> chooser);
+    // Where "Anderer Pfad ..." asks for another data directory (the folder selection
+    // dialog); without one the button does nothing but show the current directory.
+    void SetFolderChooser(FolderChooser* chooser);
     // Today's date for the date presets; by default the local clock.
     void SetTodayClock(TodayClock clock);
     // The documents folder of the browse page's shortcut; by default the user's.
@@ -80,7 +76,15 @@ class TFileDialogForm : public QDialog {
     // Makes a folder current on the browse page.
     void GoToFolder(const QString& path);
 
+  signals:
+    // "Öffnen" (or a double click on a protocol): the chosen full paths, in list order, for
+    // the viewer. The viewer runs modally; the dialog stays open behind it.
+    void protocolsChosen(const QStringList& paths);
+
   public slots:
+    // Shows the dialog without blocking its owner (the main window's "Öffnen ...").
+    void ShowDialog();
+
     // Search page.
     void AComboRangeChange();
     void AButtonSearchClick();
@@ -92,6 +96,7 @@ class TFileDialogForm : public QDialog {
     void AButtonCancelClick();
     void AButtonHelpClick();
     void AFileViewColumnClick(int column);
+    void AFileViewDblClick(int row);
     void SortByColumn(int column);
     // Browse page.
     void SFolderTreeChange();
@@ -170,7 +175,7 @@ class TFileDialogForm : public QDialog {
     QWidget* AsisstantTab = nullptr;
     QWidget* SelectionTab = nullptr;
     QStatusBar* StatusBar = nullptr;
-    QLabel* statusLabel_ = nullptr;
+    QLabel* StatusPanel = nullptr;
 
     TAbortForm* abortForm_ = nullptr;
     FoundListModel* foundModel_ = nullptr;
@@ -185,8 +190,7 @@ class TFileDialogForm : public QDialog {
     bool searching_ = false;
 
     TodayClock today_;
-    std::function<void(const QStringList&)> showProtocols_;
-    std::function<bool(const QString&, QString*)> chooseFolder_;
+    FolderChooser* folderChooser_ = nullptr;
 };
 
 }  // namespace scopra

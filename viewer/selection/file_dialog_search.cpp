@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <vector>
 
+#include "frame/folder_chooser.h"
 #include "frame/help.h"
 #include "frame/ui_language.h"
 #include "selection/abort_form.h"
@@ -18,7 +19,6 @@
 #include "selection/candidates.h"
 #include "selection/checked_date_edit.h"
 #include "selection/file_dialog_form.h"
-#include "selection/folder_select_form.h"
 #include "selection/found_list_model.h"
 #include "selection/protocol_list_view.h"
 
@@ -168,9 +168,8 @@ void TFileDialogForm::AButtonBaseClick() {
     const QString prompt = TranslateQ("Anderes Datenverzeichnis wählen");
     QString folder;
     bool confirmed = false;
-    if (chooseFolder_) {
-        confirmed = chooseFolder_(prompt, &folder);
-    }
+    if (folderChooser_ != nullptr)
+        confirmed = folderChooser_->ChooseFolder(prompt, &folder);
     if (confirmed && !folder.isEmpty()) {
         foundCount_ = 0;
         ShowFileCount();
@@ -178,7 +177,7 @@ void TFileDialogForm::AButtonBaseClick() {
         AButtonOpen->setEnabled(false);
         dataDirectory_ = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     }
-    statusLabel_->setText(TranslateArgs("Datenverzeichnis: %1", dataDirectory_));
+    StatusPanel->setText(TranslateArgs("Datenverzeichnis: %1", dataDirectory_));
 }
 
 void TFileDialogForm::AButtonOpenClick() {
@@ -189,12 +188,29 @@ void TFileDialogForm::AButtonOpenClick() {
             selectedFiles_ << QString::fromStdString(
                 FoundPath(dataDirectory, foundModel_->Row(row)));
     }
-    if (!selectedFiles_.isEmpty())
+    if (!selectedFiles_.isEmpty()) {
         HandOver(selectedFiles_);
+        return;
+    }
+    // Only checked rows open; a highlighted row without its check would leave the user
+    // wondering why nothing happens.
+    if (foundModel_->rowCount() > 0)
+        StatusPanel->setText(
+            TranslateQ("Keine Datei angehakt: geöffnet werden nur angehakte Dateien"));
+}
+
+void TFileDialogForm::AFileViewDblClick(int row) {
+    // The protocol of that row alone, checked or not.
+    if (row < 0 || row >= foundModel_->rowCount())
+        return;
+    selectedFiles_.clear();
+    selectedFiles_ << QString::fromStdString(
+        FoundPath(dataDirectory_.toStdString(), foundModel_->Row(row)));
+    HandOver(selectedFiles_);
 }
 
 void TFileDialogForm::HandOver(const QStringList& paths) {
-    showProtocols_(paths);
+    emit protocolsChosen(paths);
 }
 
 void TFileDialogForm::AButtonHelpClick() {

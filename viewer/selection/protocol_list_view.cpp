@@ -3,10 +3,31 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <algorithm>
 
 namespace scopra {
+namespace {
+
+// True when `pos` (in the view's viewport) lies on the check box of a checkable item.
+bool OnCheckIndicator(const QAbstractItemView* view, QPoint pos) {
+    const QModelIndex index = view->indexAt(pos);
+    if (!index.isValid() || !index.flags().testFlag(Qt::ItemIsUserCheckable) ||
+        !index.data(Qt::CheckStateRole).isValid())
+        return false;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    return check.contains(pos);
+}
+
+}  // namespace
 
 ProtocolListView::ProtocolListView(QWidget* parent)
     : QStackedWidget(parent), report_(new QTreeView(this)), list_(new QListView(this)) {
@@ -21,15 +42,18 @@ ProtocolListView::ProtocolListView(QWidget* parent)
     report_->header()->setStretchLastSection(false);
     report_->header()->setSectionsMovable(false);
     connect(report_->header(), &QHeaderView::sectionClicked, this,
-            &ProtocolListView::ColumnClicked);
+            &ProtocolListView::columnClicked);
 
     list_->setObjectName(QStringLiteral("ListView"));
     list_->setViewMode(QListView::ListMode);
     list_->setFlow(QListView::TopToBottom);
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
-    list_->setUniformItemSizes(true);
-    list_->setLayoutMode(QListView::Batched);
+    // Every item as wide as its own name, laid out in one pass: uniform sizes would cut every
+    // name to the first one's width, and a batched layout of rows arriving while the list is
+    // shown stops after its first batch (no further rows, no scroll bar).
+    list_->setUniformItemSizes(false);
+    list_->setLayoutMode(QListView::SinglePass);
 
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(list_)}) {
@@ -37,8 +61,11 @@ ProtocolListView::ProtocolListView(QWidget* parent)
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setIconSize(QSize(16, 16));
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this](const QModelIndex& index) { emit Activated(index.row()); });
+        view->viewport()->installEventFilter(this);
+        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (!doubleClickOnCheck_)
+                emit rowActivated(index.row());
+        });
         addWidget(view);
     }
     setCurrentWidget(report_);
@@ -50,6 +77,16 @@ void ProtocolListView::SetModel(QAbstractItemModel* model, const std::vector<int
     list_->setSelectionModel(report_->selectionModel());
     for (size_t i = 0; i < columnWidths.size(); ++i)
         report_->header()->resizeSection(static_cast<int>(i), columnWidths[i]);
+}
+
+bool ProtocolListView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto* view = watched == report_->viewport() ? static_cast<QAbstractItemView*>(report_)
+                                                          : static_cast<QAbstractItemView*>(list_);
+        doubleClickOnCheck_ =
+            OnCheckIndicator(view, static_cast<QMouseEvent*>(event)->position().toPoint());
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 QItemSelectionModel* ProtocolListView::SelectionModel() const {

@@ -34,10 +34,15 @@ class ProtocolListView : public QStackedWidget {
     std::vector<int> SelectedRows() const;
 
   signals:
-    void ColumnClicked(int column);
-    void Activated(int row);  // a double click on a row
+    void columnClicked(int column);
+    // A double click on a row (not on its check box, where it only toggles the check).
+    void rowActivated(int row);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool doubleClickOnCheck_ = false;
     QTreeView* report_ = nullptr;
     QListView* list_ = nullptr;
 };
