@@ -258,7 +258,7 @@ void ReportChart::ComputeLayout(const QPainter*, double) const {
     const double endWidth =
         std::max(m.Width(TickText(bottom_.min, 3)), m.Width(TickText(bottom_.max, 3)));
     const double plotWidthGuess = std::max(1.0, widthPx_ - leftMargin - line);
-    layout_.xTicks = ChooseAxisTicks(bottom_.min, bottom_.max, plotWidthGuess, endWidth + 3 * line);
+    layout_.xTicks = ChooseAxisTicks(bottom_.min, bottom_.max, plotWidthGuess, endWidth + line);
     layout_.xLabels.clear();
     double lastWidth = 0.0;
     for (const double v : layout_.xTicks.values) {
