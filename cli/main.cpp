@@ -23,7 +23,7 @@ constexpr Command kCommands[] = {
     {"search", "find protocols in an archive as the open dialog does", RunSearch},
     {"export", "pass protocols to an export plug-in as the export dialog does", RunExport},
 #if SCOPRA_CLI_WITH_QT
-// Commands that draw with Qt are listed here.
+    // Commands that draw with Qt are listed here.
     {"chart", "draw the viewer's chart of protocols into a PNG picture", RunChart},
     {"print", "render the page, list or family report of protocols into a PDF", RunPrint},
 #endif

@@ -11,10 +11,20 @@
 namespace scopra::excel {
 namespace {
 
-std::string Format(const char* format, const std::tm& time, locale_t locale) {
+enum class Part { Date, Time };
+
+// The user's short date ("%x") or long time ("%X"); the conversions stay literals so the
+// compiler checks them.
+std::string Format(Part part, const std::tm& time, locale_t locale) {
     char buffer[256];
-    size_t length = locale != nullptr ? strftime_l(buffer, sizeof buffer, format, &time, locale)
-                                      : std::strftime(buffer, sizeof buffer, format, &time);
+    size_t length = 0;
+    if (part == Part::Date) {
+        length = locale != nullptr ? strftime_l(buffer, sizeof buffer, "%x", &time, locale)
+                                   : std::strftime(buffer, sizeof buffer, "%x", &time);
+    } else {
+        length = locale != nullptr ? strftime_l(buffer, sizeof buffer, "%X", &time, locale)
+                                   : std::strftime(buffer, sizeof buffer, "%X", &time);
+    }
     return std::string(buffer, length);
 }
 
@@ -44,9 +54,9 @@ std::string UserTimeFormat::DateTimeText(int32_t seconds) const {
     time.tm_sec = record.second;
     time.tm_wday = record.weekday;
     time.tm_isdst = -1;
-    std::string text = Format("%x", time, locale_);
+    std::string text = Format(Part::Date, time, locale_);
     if (record.hour != 0 || record.minute != 0 || record.second != 0)
-        text += ' ' + Format("%X", time, locale_);
+        text += ' ' + Format(Part::Time, time, locale_);
     // The file holds the protocol's Windows-1252 texts; the date must not be the one part in
     // another encoding.
     if (utf8_)

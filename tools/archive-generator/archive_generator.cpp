@@ -144,9 +144,15 @@ std::vector<PlannedProtocol> PlanArchive(const ArchiveOptions& options) {
                 p.part.user = std::string(random.Pick<std::string_view>(kUsers));
                 if (random.Chance(0.05))
                     p.part.remark = std::string(random.Pick<std::string_view>(kRemarks));
-                const std::string name =
-                    (batch.empty() ? "" : batch + "~") + number + tail + ".txt";
-                p.relativePath = folder + '/' + program.component + '/' + name;
+                std::string name = batch.empty() ? std::string() : batch + "~";
+                name += number;
+                name += tail;
+                name += ".txt";
+                p.relativePath = folder;
+                p.relativePath += '/';
+                p.relativePath += program.component;
+                p.relativePath += '/';
+                p.relativePath += name;
                 p.stream = plan.size();
                 plan.push_back(std::move(p));
             }

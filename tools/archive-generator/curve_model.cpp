@@ -122,7 +122,7 @@ GeneratedCurve PressFit(const CurveShape& shape, RandomSource& random) {
                               Ripple(std::max(shape.stroke / 20, 1e-6), random)};
     const double sigma = shape.kneeForce * shape.noise;
     const double jitter = shape.stroke / forward * 0.15;
-    curve.points.reserve(static_cast<size_t>(forward + back));
+    curve.points.reserve(static_cast<size_t>(forward) + static_cast<size_t>(back));
     const double end = TurningPoint(shape, force);
     // While the part slides, the friction wanders a little besides the ripple.
     double drift = 0;
@@ -161,7 +161,7 @@ GeneratedCurve Switch(const CurveShape& shape, RandomSource& random) {
     const double sigma = shape.kneeForce * shape.noise;
     const double jitter = shape.stroke / forward * 0.1;
     const double end = shape.start + shape.stroke;
-    curve.points.reserve(static_cast<size_t>(forward + back));
+    curve.points.reserve(static_cast<size_t>(forward) + static_cast<size_t>(back));
     for (int i = 0; i < forward; ++i) {
         const double x = Position(shape.start, end, i, forward, jitter, random);
         const double s = x - shape.start - shape.contact;

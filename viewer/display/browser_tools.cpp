@@ -10,10 +10,10 @@
 #include <QTreeWidget>
 #include <cmath>
 
-#include "frame/settings.h"
 #include "display/browser_form.h"
 #include "display/line_edit_text.h"
 #include "display/points_grid_model.h"
+#include "frame/settings.h"
 #include "util/number_format.h"
 
 namespace scopra {
@@ -46,6 +46,7 @@ void TBrowserForm::CheckBoxBundleClick() {
         ListView->setEnabled(false);
         chart.ClearCurves(false);
         std::vector<const ProtocolListRow*> rows;
+        rows.reserve(static_cast<size_t>(RowCount()));
         for (int r = 0; r < RowCount(); ++r) {
             rows.push_back(RowData(r));
         }

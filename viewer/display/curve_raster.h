@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -94,7 +95,8 @@ void ReduceLinePerColumn(const P* points, size_t count, std::vector<P>& out) {
 template <typename P>
 void ReduceMarkersPerPixel(const P* points, size_t count, std::vector<P>& out) {
     out.clear();
-    double lastX = NAN, lastY = NAN;
+    double lastX = std::numeric_limits<double>::quiet_NaN();
+    double lastY = lastX;
     for (size_t i = 0; i < count; ++i) {
         const double px = std::round(points[i].x());
         const double py = std::round(points[i].y());

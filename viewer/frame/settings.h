@@ -73,10 +73,10 @@ struct AppSettings {
 
     std::string programName = "Scopra";  // base name of the program file; printed on reports
     std::string versionText = "V0.0.0.0";
-    std::string settingsFile;     // ProgramDir + ProgramName + ".ini" (installed: the user's)
+    std::string settingsFile;  // ProgramDir + ProgramName + ".ini" (installed: the user's)
     std::string defaultDataDirectory = "./Data";  // for a file without DATA Directory
-    std::string absoluteDataDir;  // DATA Directory made absolute, ending with "/"
-    std::string helpFile;         // ProgramDir + "Help/HelpNN.html" for the help language
+    std::string absoluteDataDir;                  // DATA Directory made absolute, ending with "/"
+    std::string helpFile;  // ProgramDir + "Help/HelpNN.html" for the help language
     int systemLanguageId = 0x0409;
 
     bool restorePositions = false;      // windows take their saved positions (fixed at start)

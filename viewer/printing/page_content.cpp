@@ -112,7 +112,7 @@ void FillWindowBox(const ProtocolIni& ini, int w, const WindowDefinition& def,
         v = reader.NextFloat();
     }
     const auto point = [&](int k) {
-        return PointText(p[static_cast<size_t>(2 * k)], p[static_cast<size_t>(2 * k + 1)], unitX,
+        return PointText(p[2 * static_cast<size_t>(k)], p[2 * static_cast<size_t>(k) + 1], unitX,
                          unitY);
     };
     switch (def.style) {

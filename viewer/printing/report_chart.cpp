@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "printing/curve_thinning.h"
@@ -408,7 +409,8 @@ void ReportChart::PaintCurves(QPainter& painter, const QRectF& target, double un
         scratch_.clear();
         scratch_.reserve(curve.points.size());
         // A point on the same pixel as the one before adds nothing to the picture.
-        double lastX = NAN, lastY = NAN;
+        double lastX = std::numeric_limits<double>::quiet_NaN();
+        double lastY = lastX;
         for (const ValuePoint& v : curve.points) {
             const double x = ox + (v.x - bottom_.min) * sx;
             const double y = oy - (v.y - left_.min) * sy;

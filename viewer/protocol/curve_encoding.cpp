@@ -61,15 +61,16 @@ inline RawPoint HexPoint(uint32_t x, uint32_t y, size_t yDigits) {
 // kOtherClass for everything else.
 constexpr int kBlankClass = 16;
 constexpr int kOtherClass = 32;
-constexpr std::array<int8_t, 256> MakeHexClassTable() {
-    std::array<int8_t, 256> table{};
+constexpr std::array<uint8_t, 256> MakeHexClassTable() {
+    std::array<uint8_t, 256> table{};
     for (size_t c = 0; c < table.size(); ++c) {
-        const int digit = detail::kHexDigits[c];
-        table[c] = static_cast<int8_t>(digit >= 0 ? digit : c == ' ' ? kBlankClass : kOtherClass);
+        // The digit table is signed on purpose: -1 marks a character that is no digit.
+        const int digit = detail::kHexDigits[c];  // NOLINT(bugprone-signed-char-misuse)
+        table[c] = static_cast<uint8_t>(digit >= 0 ? digit : c == ' ' ? kBlankClass : kOtherClass);
     }
     return table;
 }
-constexpr std::array<int8_t, 256> kHexClass = MakeHexClassTable();
+constexpr std::array<uint8_t, 256> kHexClass = MakeHexClassTable();
 
 // The rows the devices write hold hexadecimal digits and blanks only. For them the token
 // reader's rules come down to splitting at blanks and ParseHex to reading the digits, so this

@@ -12,7 +12,8 @@ struct CalendarDay {
     int month = 12;
     int day = 30;
 
-    auto operator<=>(const CalendarDay&) const = default;
+    // The analyser mistakes the defaulted comparison for a literal 0 pointer.
+    auto operator<=>(const CalendarDay&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // The origin of the date-time day scale (30 December 1899): the upper bound of a date window

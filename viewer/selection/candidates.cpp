@@ -117,7 +117,10 @@ std::vector<std::string> CollectCandidates(const SearchCriteria& criteria) {
         for (const std::string& component : ListEntries(dayPath, EntryKind::Folders)) {
             if (!WildcardMatch(component, criteria.componentPattern))
                 continue;
-            const std::string componentPath = dayPath + '/' + component + '/';
+            std::string componentPath = dayPath;
+            componentPath += '/';
+            componentPath += component;
+            componentPath += '/';
             for (const std::string& file : ListEntries(componentPath, EntryKind::Files)) {
                 if (WildcardMatch(file, "*.txt") &&
                     MatchProtocolName(file, criteria.batchPattern, criteria.numberPattern))

@@ -8,8 +8,8 @@ namespace scopra {
 
 struct DateRecord {
     int16_t year = 1980;
-    int16_t month = 1;   // 1..12 (out-of-range values roll over when normalised)
-    int16_t day = 1;     // 1..31
+    int16_t month = 1;  // 1..12 (out-of-range values roll over when normalised)
+    int16_t day = 1;    // 1..31
     int16_t hour = 0;
     int16_t minute = 0;
     int16_t second = 0;

@@ -16,6 +16,8 @@ std::string Translate(std::string_view german);
 
 // Marks a German text that is kept in a table and passed to Translate later, so that the
 // dictionary check (tests/app) finds it like a literal written inside Translate("...").
-constexpr const char* GermanText(const char* german) { return german; }
+constexpr const char* GermanText(const char* german) {
+    return german;
+}
 
 }  // namespace scopra
