@@ -129,7 +129,7 @@ bool AtomicFile::Create(const std::string& path, std::string* error) {
     target_ = path;
     folder_ = FolderOf(path);
     if (NameOf(path).empty()) {
-        SetError(error, "no file name in " + path, EISDIR);
+        SetError(error, "cannot write " + path, EISDIR);
         return false;
     }
     if (CleanupDue(folder_))
@@ -266,7 +266,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
     // A symlink is replaced like a missing file: what it points to stays untouched.
     const bool replacesFile = exists && S_ISREG(old.st_mode);
     if (exists && !replacesFile && !S_ISLNK(old.st_mode)) {
-        SetError(error, "not a regular file: " + path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        SetError(error, "cannot write " + path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         return false;
     }
     if (replacesFile && !MayChangeFile(path, old)) {
