@@ -191,15 +191,15 @@ void ReadSampleLimited(const ProtocolIni& protocol, PluginTokenBuffer& tokens, C
     const auto wanted = static_cast<size_t>(rec.samples);
     rec.points.reserve(std::min<size_t>(wanted, kReserveLimit));
     for (const auto& [number, value] : rows) {
-        HexRowScanner tokens(value);
+        HexRowScanner scanner(value);
         for (;;) {
             if (rec.points.size() >= wanted)
                 return;  // the remaining tokens would only be read and ignored
             int32_t x = 0;
             int32_t y = 0;
-            if (!tokens.Next(x))
+            if (!scanner.Next(x))
                 break;
-            const bool more = tokens.Next(y);
+            const bool more = scanner.Next(y);
             rec.points.push_back(scaling.Scale(x, y));
             if (!more)
                 break;

@@ -11,12 +11,17 @@
 namespace scopra::excel {
 namespace {
 
+// `format` is "%x" or "%X": the user's locale decides the layout (and, with it, how many
+// digits of the year), which is the point of taking the system's date format.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string Format(const char* format, const std::tm& time, locale_t locale) {
     char buffer[256];
     size_t length = locale != nullptr ? strftime_l(buffer, sizeof buffer, format, &time, locale)
                                       : std::strftime(buffer, sizeof buffer, format, &time);
     return std::string(buffer, length);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
