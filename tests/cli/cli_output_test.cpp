@@ -82,6 +82,30 @@ TEST_F(CliChartOutputTest, AFullDiskFailsWithAMessageAndLeavesNoPartialPicture) 
     EXPECT_EQ(Names(), std::vector<std::string>{"chart.png"});
 }
 
+TEST_F(CliChartOutputTest, AReportOnAFullDiskFailsAndLeavesNoPartialFile) {
+    const fs::path pdf = dir_ / "report.pdf";
+    std::ofstream(pdf, std::ios::binary) << "the last report";
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 4000;
+    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    CliResult r = RunCli({"print", "--kind", "page", "--pdf", pdf.string(), kProtocol});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + pdf.string()), std::string::npos) << r.err;
+    EXPECT_EQ(Read(pdf), "the last report");
+    EXPECT_EQ(Names(), std::vector<std::string>{"report.pdf"});
+
+    // A name as long as a folder allows.
+    const fs::path longName = dir_ / (std::string(251, 'r') + ".pdf");
+    r = RunCli({"print", "--kind", "list", "--pdf", longName.string(), kProtocol});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read(longName).substr(0, 5), "%PDF-");
+}
+
 TEST_F(CliChartOutputTest, ALinkAtTheOutputPathIsReplacedNotWrittenThrough) {
     const fs::path target = dir_ / "protocol.txt";
     std::ofstream(target, std::ios::binary) << "[BASIC]\r\n";

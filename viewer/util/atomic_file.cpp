@@ -255,8 +255,7 @@ void AtomicFile::Discard() {
     }
 }
 
-bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
-                        const SaveOptions& options) {
+bool AtomicFile::CreateToReplace(const std::string& path, std::string* error) {
     struct stat old {};
     const bool exists = ::lstat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
@@ -274,10 +273,14 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
         return false;
     }
 
+    return Create(path, error) &&
+           (!replacesFile || TakeOwnerAndMode(old, /*ownerRequired=*/false, error));
+}
+
+bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                        const SaveOptions& options) {
     AtomicFile file;
-    if (!file.Create(path, error))
-        return false;
-    if (replacesFile && !file.TakeOwnerAndMode(old, /*ownerRequired=*/false, error))
+    if (!file.CreateToReplace(path, error))
         return false;
     file.Write(bytes);
     return file.Commit(options.flushToDisk, error);

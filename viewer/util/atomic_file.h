@@ -39,6 +39,12 @@ class AtomicFile {
     // 0666 less the umask). Stale temporary files of the suite in that folder are removed
     // first (at most once a minute per folder and process).
     bool Create(const std::string& path, std::string* error = nullptr);
+    // Create for a file that is to replace whatever is at `path`, with the rules of
+    // SaveFileAtomically: a symlink there is replaced, not followed; an existing regular file
+    // only when the caller may change it (its permission bits, and where the caller may set
+    // them its owner and group, go to the new file); anything else is refused. For writers
+    // that stream into Descriptor() rather than hand over all bytes at once.
+    bool CreateToReplace(const std::string& path, std::string* error = nullptr);
 
     // Appends `bytes`. A failure sticks: later writes do nothing and Finish fails with the
     // reason of the first failure (a full disk shows here or at the latest at Finish).
