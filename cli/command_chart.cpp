@@ -1,5 +1,7 @@
 // scopra-cli chart: the viewer's chart of a protocol as a PNG picture, drawn offscreen by the
 // same chart model and painter as the viewer window.
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +18,7 @@
 #include "output.h"
 #include "protocol/load_protocol.h"
 #include "read_error.h"
+#include "util/atomic_file.h"
 #include "util/codepage.h"
 
 namespace scopra::cli {
@@ -118,13 +121,20 @@ int RunChart(std::span<const std::string_view> args) {
         QPainter painter(&image);
         surface.Paint(painter);
     }
+    // The picture is made in memory and then written whole through a temporary file, so that
+    // a full disk or a failing write is reported and never leaves a truncated picture (nor
+    // writes through a symlink at the output path).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     const std::string out(*png);
-    if (!image.save(QString::fromLocal8Bit(out.data(), static_cast<qsizetype>(out.size())),
-                    "PNG")) {
-        std::fprintf(stderr, "scopra-cli: cannot write %s\n", out.c_str());
-        return kExitAttention;
+    std::string error = "cannot write " + out + ": the picture could not be made";
+    if (image.save(&buffer, "PNG") &&
+        SaveFileAtomically(out, std::string_view(bytes.constData(), bytes.size()), &error)) {
+        return exitCode;
     }
-    return exitCode;
+    std::fprintf(stderr, "scopra-cli: %s\n", error.c_str());
+    return kExitAttention;
 }
 
 }  // namespace scopra::cli

@@ -176,8 +176,13 @@ int RunPrint(std::span<const std::string_view> args) {
     const std::string out(*pdf);
     if (!WriteReportPdf(QString::fromLocal8Bit(out.c_str()), paper, kind, files, head, options,
                         &progress, nullptr, &error)) {
-        std::fprintf(stderr, "scopra-cli: cannot write %s: %s\n", out.c_str(),
-                     error.toLocal8Bit().constData());
+        // The writer's own reasons already name the file.
+        if (error.startsWith(QStringLiteral("cannot "))) {
+            std::fprintf(stderr, "scopra-cli: %s\n", error.toLocal8Bit().constData());
+        } else {
+            std::fprintf(stderr, "scopra-cli: cannot write %s: %s\n", out.c_str(),
+                         error.toLocal8Bit().constData());
+        }
         return kExitAttention;
     }
     return kExitOk;

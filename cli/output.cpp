@@ -1,6 +1,8 @@
 #include "output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace scopra::cli {
 
@@ -9,7 +11,15 @@ void WriteOut(std::string_view text) {
 }
 
 bool FlushOut() {
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    // errno of the failed write is still set when the flush fails; an error of an earlier,
+    // buffered write only shows in the error flag.
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    const int code = errno;
+    std::fprintf(stderr, "scopra-cli: cannot write the output: %s\n",
+                 code != 0 ? std::strerror(code) : "write error");
+    return false;
 }
 
 }  // namespace scopra::cli

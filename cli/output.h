@@ -7,7 +7,8 @@ namespace scopra::cli {
 
 // Writes the bytes to stdout (buffered).
 void WriteOut(std::string_view text);
-// Flushes stdout; false when anything written could not be delivered.
+// Flushes stdout; false, with a message on stderr, when anything written could not be
+// delivered (a full disk, a closed pipe).
 bool FlushOut();
 
 }  // namespace scopra::cli

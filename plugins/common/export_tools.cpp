@@ -1,6 +1,8 @@
 #include "plugins/common/export_tools.h"
 
+#include <cmath>
 #include <limits>
+#include <variant>
 
 #include "plugins/common/chart_reader.h"
 
@@ -13,8 +15,25 @@ constexpr std::string_view kWindow = "WINDOW";
 }  // namespace
 
 bool ExportTools::OpenProtocol(const std::string& path) {
+    lock_.reset();
     path_ = path;
     open_ = document_.LoadFile(path);
+    resultCounter_ = 0;
+    resultWritten_ = false;
+    return open_;
+}
+
+bool ExportTools::OpenProtocolForUpdate(const std::string& path) {
+    // A protocol still open is let go first: its lock would keep this one waiting when both
+    // are the same file.
+    lock_.reset();
+    lock_ = LockedFile::Open(path);
+    std::optional<std::string> bytes = lock_ ? lock_->Read() : std::nullopt;
+    if (!bytes)
+        lock_.reset();
+    path_ = path;
+    document_ = ProtocolIni::FromBytes(bytes ? std::move(*bytes) : std::string());
+    open_ = bytes.has_value();
     resultCounter_ = 0;
     resultWritten_ = false;
     return open_;
@@ -23,7 +42,8 @@ bool ExportTools::OpenProtocol(const std::string& path) {
 bool ExportTools::CloseProtocol() {
     bool saved = true;
     if (open_ && resultWritten_)
-        saved = document_.SaveFile(path_);
+        saved = lock_ && lock_->Replace(document_.Serialize());
+    lock_.reset();
     document_ = ProtocolIni();
     path_.clear();
     open_ = false;
@@ -153,6 +173,8 @@ void ExportTools::WritePluginResult(std::string_view name, int32_t verdict, std:
 void ExportTools::WritePluginValue(int index, int32_t typeCode, const PluginValueData& value,
                                    std::string_view unit, std::string_view label) {
     if (!open_ || resultCounter_ <= 0)
+        return;
+    if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real))
         return;
     document_.WriteString("PLUGIN" + std::to_string(resultCounter_),
                           "Value" + std::to_string(index),

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): locale_t and newlocale are POSIX
 
 namespace scopra::excel {
 

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "plugins/common/fixed_point.h"
-#include "util/file_io.h"
+#include "util/atomic_file.h"
 #include "util/text.h"
+#include "util/wildcard.h"
 
 namespace scopra::excel {
 namespace {
@@ -221,6 +222,10 @@ std::optional<std::string> CsvOutputPath(std::string_view protocolPath,
     std::string path(stem);
     path += '.';
     path += extension;
+    // A name the protocol lists take for a protocol's is never written (the export of
+    // "A~1.bak" must not replace the protocol "A~1.txt").
+    if (WildcardMatch(std::string_view(path).substr(nameStart), "*.txt"))
+        return std::nullopt;
     return path;
 }
 
@@ -284,9 +289,10 @@ void ExportCsv(plugin::ExportTools& tools, const std::string& protocolPath,
     const bool built = BuildCsv(tools, settings, timeFormat, workspace);
     tools.CloseProtocol();  // this plug-in writes no result, so nothing is written back
     // The CSV is made again by exporting again: it is replaced atomically but not flushed to
-    // the disk, which would cost more than the whole export.
+    // the disk, which would cost more than the whole export. A symlink at the output path is
+    // replaced, never written through.
     if (built)
-        WriteFileAtomically(*outputPath, workspace.text.View(), nullptr, /*flushToDisk=*/false);
+        SaveFileAtomically(*outputPath, workspace.text.View(), nullptr, {.flushToDisk = false});
     workspace.Trim();
 }
 

@@ -15,8 +15,9 @@ namespace scopra::excel {
 
 // The path of the output file: the protocol path with its extension replaced by "." and
 // `extension` (appended when the file name has none). No value when the output would replace
-// the protocol itself (the same extension in any letter case) or `extension` would lead out
-// of the protocol's folder.
+// the protocol itself (the same extension in any letter case), would have a protocol's name
+// (ending in ".txt" in any letter case) or `extension` would lead out of the protocol's
+// folder.
 std::optional<std::string> CsvOutputPath(std::string_view protocolPath, std::string_view extension);
 
 // A real rounded to the decimals of the settings, its decimal point replaced by the Number

@@ -57,7 +57,7 @@ int32_t AreaVerdict(double area, const IntegralSettings& settings) {
 
 bool JudgeProtocol(plugin::ExportTools& tools, const std::string& path,
                    const IntegralSettings& settings, std::string_view link) {
-    tools.OpenProtocol(path);
+    tools.OpenProtocolForUpdate(path);
     plugin::BasicDataRec basics;
     plugin::ChartDataRec chart;
     bool judge = tools.ReadBasicData(basics) &&
@@ -69,7 +69,13 @@ bool JudgeProtocol(plugin::ExportTools& tools, const std::string& path,
         judge = tools.ReadChartData(chart, plugin::ChartMode::General);
         if (judge) {
             const CurveArea area = IntegrateCurve(chart.points, reference);
-            tools.WritePluginResult(kPluginName, AreaVerdict(area.area, settings), link);
+            // Extreme scalings or settings can leave the double range on the way; such a
+            // curve cannot be judged in order, and its values without a number form are not
+            // written (WritePluginValue leaves them out).
+            const bool finite =
+                std::isfinite(area.area) && std::isfinite(area.width) && std::isfinite(reference);
+            const int32_t verdict = finite ? AreaVerdict(area.area, settings) : 1;
+            tools.WritePluginResult(kPluginName, verdict, link);
             tools.WritePluginValue(1, 3, settings.minArea, areaUnit, settings.minimumLabel);
             tools.WritePluginValue(2, 3, settings.maxArea, areaUnit, settings.maximumLabel);
             tools.WritePluginValue(3, 3, area.area, areaUnit, settings.areaLabel);

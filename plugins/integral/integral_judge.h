@@ -38,7 +38,9 @@ int32_t AreaVerdict(double area, const IntegralSettings& settings);
 
 // Judges the protocol at `path` and writes the result into it. Protocols without BASIC or
 // CHART, with unreadable curve values (ErrorCode bit 25) or of another component are left
-// untouched. Returns true when a result was written back.
+// untouched, as are protocols the caller may not change. An area, width or reference level
+// beyond the double range makes the curve not in order; such values are left out. Returns
+// true when a result was written back.
 bool JudgeProtocol(plugin::ExportTools& tools, const std::string& path,
                    const IntegralSettings& settings, std::string_view link);
 

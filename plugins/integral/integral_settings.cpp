@@ -1,7 +1,7 @@
 #include "plugins/integral/integral_settings.h"
 
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): locale_t and newlocale are POSIX
 
 #include <charconv>
 #include <cmath>

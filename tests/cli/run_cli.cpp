@@ -24,7 +24,8 @@ std::string Slurp(const std::filesystem::path& path) {
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir) {
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir,
+                 const std::string& stdoutPath) {
     namespace fs = std::filesystem;
     std::string templ = (fs::temp_directory_path() / "scopra-cli-test-XXXXXX").string();
     fs::path capture = ::mkdtemp(templ.data());
@@ -41,7 +42,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workDi
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                     stdoutPath.empty() ? outPath.c_str() : stdoutPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -12,7 +12,9 @@ struct CliResult {
     std::string err;
 };
 
-// Runs SCOPRA_PROGRAM_DIR/scopra-cli in `workDir` (empty: the current directory).
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir = {});
+// Runs SCOPRA_PROGRAM_DIR/scopra-cli in `workDir` (empty: the current directory). With
+// `stdoutPath` the output goes to that file (for example /dev/full) instead of `out`.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir = {},
+                 const std::string& stdoutPath = {});
 
 }  // namespace scopra::test

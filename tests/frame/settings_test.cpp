@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "protocol/protocol_ini.h"
 #include "util/number_format.h"
 #include "util/paths.h"
@@ -177,6 +186,75 @@ TEST(Settings, ApplyDerivesTheProcessWideValues) {
     EXPECT_FALSE(s.loadPositionsAtStart);
     EXPECT_FALSE(s.savePositions);
     SetNumberFormat(',', -6, -1);
+}
+
+}  // namespace
+}  // namespace scopra
+
+namespace scopra {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SettingsFile, SavingKeepsForeignKeysAndNeverLeavesAHalfWrittenFile) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("scopra-settings-file-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "Scopra.ini").string();
+    SettingsValues values = DefaultSettings(kGerman);
+    values.dataDirectory = "/archive";
+
+    // A missing file is created.
+    std::string error;
+    ASSERT_TRUE(SaveSettingsFile(path, values, &error)) << error;
+    EXPECT_EQ(ReadText(FileText(path)), values);
+
+    // Keys of others stay; the file's permissions too.
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        << "[DATA]\r\nCompare=1\r\n[MINE]\r\nKey=1\r\n";
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    values.language = kFrench;
+    ASSERT_TRUE(SaveSettingsFile(path, values, &error)) << error;
+    const std::string saved = FileText(path);
+    EXPECT_NE(saved.find("[MINE]\r\nKey=1\r\n"), std::string::npos);
+    EXPECT_EQ(ReadText(saved).language, kFrench);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // A full disk (here: a file size limit below the file's size) fails with a reason and
+    // leaves the file as it was.
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit before = limit;
+    limit.rlim_cur = 64;
+    sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    values.language = kCzech;
+    const bool written = SaveSettingsFile(path, values, &error);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("Scopra.ini"), std::string::npos) << error;
+    EXPECT_EQ(FileText(path), saved);
+
+    // A write-protected file is not replaced.
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(SaveSettingsFile(path, values, &error));
+    EXPECT_EQ(FileText(path), saved);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Scopra.ini"});
+    fs::remove_all(folder);
 }
 
 }  // namespace

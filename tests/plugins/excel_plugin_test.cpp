@@ -2,6 +2,10 @@
 // it, and the Qt-free rules behind it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -51,6 +55,8 @@ const std::string kProtocol = CrLf({
     "Window3=5 9 10 11 12 4 0 0",
     "Result3=5 0 9.5 11.5 0 0 0 0 9.9 11.9 0",
     "Window4=7 1 1 1 1 0 0 0",
+    "Window5=3 1 2 3 4 3 0 0",
+    "Result5=3 1 1.5 3.5 2.0 3.8 1.4 3.4 2.1 3.9 0.75",
     "[CHART]",
     "Param=0 0 0.5 0.25 0 0 3 x 0 8000 2",
     "Row1=0 0 14 28 FFFF 10 1 1",
@@ -147,7 +153,12 @@ TEST_F(ExcelPluginTest, WritesTheCsvWithTheDefaultSettings) {
         // A style without text after one with text; no result line without Result4.
         {"", "WINDOW 4", "Style:,", "Direction:,Positive", "X-Min:,1.000000", "X-Max:,1.000000",
          "Y-Min:,1.000000", "Y-Max:,1.000000", "Entry:,Left"},
-        EmptyWindows(5),
+        // Gradient: a delta like the hysteresis, and no minimum or maximum.
+        {"", "WINDOW 5", "Style:,Gradient", "Direction:,Positive", "X-Min:,1.000000",
+         "X-Max:,2.000000", "Y-Min:,3.000000", "Y-Max:,4.000000", "Entry:,Bottom", "Exit:,Left",
+         "Result:,Bad", "Delta:,0.750000", "Entry X:,1.500000", "Entry Y:,3.500000",
+         "Exit X:,2.000000", "Exit Y:,3.800000"},
+        EmptyWindows(6),
         // Three samples: the fourth pair of the row is not taken.
         {"", "CHART DATA", "Samples:,3", "Recorded:,3", "Number:,X (mm):,Y (N):",
          "1,0.000000,0.000000", "2,10.000000,10.000000", "3,-0.500000,4.000000"},
@@ -260,6 +271,50 @@ TEST_F(ExcelPluginTest, SkipsProtocolsWithoutBasicAndNeverReplacesTheProtocol) {
     EXPECT_FALSE(test::fs::exists(folder_ / "missing.csv"));
 }
 
+TEST_F(ExcelPluginTest, NeverWritesThroughASymlinkNorOverAProtocol) {
+    Load();
+    // An output name that is a link to another protocol: the link is replaced by the CSV
+    // file, the protocol it pointed to stays as it was.
+    std::string victim = Protocol(kProtocol, "B.txt");
+    ASSERT_EQ(symlink("B.txt", (folder_ / "A~1.csv").c_str()), 0);
+    export_(Protocol(kProtocol, "A~1.txt").c_str());
+    EXPECT_EQ(ReadFile(victim), kProtocol);
+    EXPECT_TRUE(test::fs::is_regular_file(test::fs::symlink_status(folder_ / "A~1.csv")));
+    EXPECT_EQ(ReadFile(folder_ / "A~1.csv").value_or("").rfind("BASIC DATA\r\n", 0), 0u);
+
+    // The extension "txt" in any case would turn another file's export into a protocol's name.
+    for (const char* extension : {"txt", "TxT"}) {
+        Load(CrLf({"[SETTINGS]", std::string("Extension=") + extension}));
+        const std::string protocol = Protocol("[BASIC]\r\nResult=0\r\n", "A~1.txt");
+        export_(Protocol(kProtocol, "A~1.bak").c_str());
+        EXPECT_EQ(ReadFile(protocol), "[BASIC]\r\nResult=0\r\n") << extension;
+    }
+    EXPECT_FALSE(test::fs::exists(folder_ / "A~1.TxT"));
+}
+
+TEST_F(ExcelPluginTest, AFullDiskLeavesNoPartialOutput) {
+    Load();
+    std::string path = Protocol(kProtocol);
+    WriteFile(folder_ / "p.csv", "the last export");
+    // Writing beyond the limit fails as on a full disk (the signal that would end the
+    // process is ignored, as a full disk sends none).
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 200;
+    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    export_(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(ReadFile(folder_ / "p.csv"), "the last export");
+    std::vector<std::string> names;
+    for (const auto& entry : test::fs::directory_iterator(folder_.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Excel.dcp", "p.csv", "p.txt"}));
+}
+
 TEST_F(ExcelPluginTest, ExportingAgainReplacesTheOutput) {
     Load();
     std::string path = Protocol(kProtocol);
@@ -312,6 +367,11 @@ TEST(ExcelSettings, OutputPaths) {
              Case{"/d/p.a.txt", "", "/d/p.a."},
              Case{"/d/p.txt", "Txt", std::nullopt},
              Case{"/d/p.txt", "../x", std::nullopt},
+             // Never a protocol's name, whatever the protocol's own extension.
+             Case{"/d/A~1.bak", "txt", std::nullopt},
+             Case{"/d/A~1", "TXT", std::nullopt},
+             Case{"/d/p.bak", "old.Txt", std::nullopt},
+             Case{"/d/p.bak", "txt.csv", "/d/p.txt.csv"},
          }) {
         EXPECT_EQ(CsvOutputPath(c.protocol, c.extension), c.output) << c.protocol;
     }

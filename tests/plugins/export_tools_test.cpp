@@ -56,7 +56,7 @@ class ExportToolsTest : public ::testing::Test {
     ExportTools& Open(const std::string& content) {
         path_ = folder_ / "protocol.txt";
         WriteFile(path_, content);
-        EXPECT_TRUE(tools_.OpenProtocol(path_));
+        EXPECT_TRUE(tools_.OpenProtocolForUpdate(path_));
         return tools_;
     }
     std::vector<ChartPoint> Curve(const std::string& chart, ChartMode mode) {
@@ -326,10 +326,27 @@ TEST_F(ExportToolsTest, NothingIsWrittenWithoutAResult) {
 
     // A file that does not exist stays missing, whatever is written.
     const std::string missing = folder_ / "missing.txt";
-    EXPECT_FALSE(tools_.OpenProtocol(missing));
+    EXPECT_FALSE(tools_.OpenProtocolForUpdate(missing));
     tools_.WritePluginResult("Integral", 1, "");
     EXPECT_TRUE(tools_.CloseProtocol());
     EXPECT_FALSE(test::fs::exists(missing));
+
+    // A protocol opened for reading only is never written to.
+    ASSERT_TRUE(tools_.OpenProtocol(path_));
+    tools_.WritePluginResult("Integral", 1, "");
+    EXPECT_FALSE(tools_.CloseProtocol());
+    EXPECT_EQ(ReadFile(path_), content);
+}
+
+TEST_F(ExportToolsTest, RealsWithoutANumberFormAreNotWritten) {
+    Open(CrLf({"[BASIC]", "Result=0"}));
+    tools_.WritePluginResult("Integral", 1, "");
+    tools_.WritePluginValue(1, 3, HUGE_VAL, "u", "a");
+    tools_.WritePluginValue(2, 3, -HUGE_VAL, "u", "b");
+    tools_.WritePluginValue(3, 3, std::nan(""), "u", "c");
+    tools_.WritePluginValue(4, 3, -0.5, "u", "d");
+    EXPECT_EQ(Saved(), CrLf({"[BASIC]", "Result=2", "Plugins=1", "", "[PLUGIN1]",
+                             "Result=1 Integral", "Value4=3 -0.500000 u d", ""}));
 }
 
 TEST_F(ExportToolsTest, WritingBackKeepsThePermissions) {

@@ -488,11 +488,9 @@ void TSetupForm::LoadSettings() {
 
 bool TSetupForm::SaveSettings() {
     const std::string& path = Settings().settingsFile;
-    ProtocolIni ini;
-    ini.LoadFile(path);  // keys this dialog does not own stay as they are
-    WriteSettings(ini, ControlValues());
     std::string error;
-    bool saved = ini.SaveFile(path, &error);
+    // Keys this dialog does not own stay as they are.
+    bool saved = SaveSettingsFile(path, ControlValues(), &error);
     if (!saved) {
         QMessageBox::critical(
             this, TranslateQ("Voreinstellungen"),

@@ -3,6 +3,7 @@
 #include "frame/user_info.h"
 #include "protocol/protocol_ini.h"
 #include "util/codepage.h"
+#include "util/file_lock.h"
 #include "util/number_format.h"
 #include "util/numbers.h"
 #include "util/paths.h"
@@ -165,6 +166,17 @@ void WriteSettings(ProtocolIni& ini, const SettingsValues& v) {
     ini.WriteString(kLicence, "User", EncodeUserInfo({v.userName, v.company}));
     ini.WriteString(kLicence, "Logo", v.logo);
     WriteText(ini, kLicence, "Copyright", v.copyright);
+}
+
+bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error) {
+    return UpdateFile(
+        path,
+        [&values](const std::optional<std::string>& old) -> std::optional<std::string> {
+            ProtocolIni ini = ProtocolIni::FromBytes(old.value_or(std::string()));
+            WriteSettings(ini, values);
+            return ini.Serialize();
+        },
+        error);
 }
 
 const AppSettings& Settings() {

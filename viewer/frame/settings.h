@@ -64,6 +64,13 @@ SettingsValues ReadSettings(const ProtocolIni& ini, int systemLanguage,
 // Compare, keys added by hand) stay as they are.
 void WriteSettings(ProtocolIni& ini, const SettingsValues& values);
 
+// Writes `values` into the settings file at `path` (the keys WriteSettings owns; every other
+// key stays as it is): the file is read, changed and replaced under a lock, through a
+// temporary file, so that a full disk or a failing write leaves the old file whole. A
+// missing file is created. False, with the reason in `error`, when it could not be written.
+bool SaveSettingsFile(const std::string& path, const SettingsValues& values,
+                      std::string* error = nullptr);
+
 // The default user-interface language for a Windows language identifier (0x0407 German ...).
 int LanguageIndexFor(int languageId);
 

@@ -1,15 +1,12 @@
 #include "printing/pdf_output.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "printing/paper_rule.h"
+#include "util/atomic_file.h"
 
 namespace scopra {
 
@@ -54,10 +51,17 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
     options.frameLeftMm = frame->leftMm;
     options.frameTopMm = frame->topMm;
 
-    const QFileInfo target(path);
-    QTemporaryFile file(
-        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
-    if (!file.open()) {
+    // Written through the suite's temporary file beside the target and renamed over it only
+    // when everything was written (a symlink at the path is replaced, not followed).
+    const std::string target = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    AtomicFile atomic;
+    std::string reason;
+    if (!atomic.CreateToReplace(target, &reason)) {
+        *error = QString::fromLocal8Bit(reason.c_str());
+        return false;
+    }
+    QFile file;
+    if (!file.open(atomic.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         *error = file.errorString();
         return false;
     }
@@ -78,22 +82,17 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
         *error = QStringLiteral("cancelled");
         return false;
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    const QByteArray from = QFile::encodeName(file.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    const bool flushed = file.flush() && file.error() == QFileDevice::NoError;
+    const QString writeError = file.errorString();
     file.close();
-    // rename() replaces the directory entry itself: a symbolic link at the path is replaced,
-    // not followed.
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+    if (!flushed) {
+        *error = writeError;
         return false;
     }
-    file.setAutoRemove(false);
+    if (!atomic.Commit(/*flushToDisk=*/true, &reason)) {
+        *error = QString::fromLocal8Bit(reason.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "protocol_ini.h"
 
+#include "util/atomic_file.h"
 #include "util/file_io.h"
 #include "util/line_end.h"
 #include "util/numbers.h"
@@ -264,7 +265,7 @@ std::string ProtocolIni::Serialize() const {
 }
 
 bool ProtocolIni::SaveFile(const std::string& path, std::string* error) const {
-    return WriteFileAtomically(path, Serialize(), error);
+    return SaveFileAtomically(path, Serialize(), error);
 }
 
 }  // namespace scopra

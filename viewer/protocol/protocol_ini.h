@@ -72,8 +72,9 @@ class ProtocolIni {
     bool Modified() const { return modified_; }
 
     std::string Serialize() const;
-    // Replaces the file through a temporary file in the same folder; the old file stays as it
-    // was when anything fails.
+    // Replaces the file through a temporary file in the same folder (SaveFileAtomically); the
+    // old file stays as it was when anything fails. A file that other processes may change
+    // at the same time is better changed with UpdateFile (util/file_lock.h).
     bool SaveFile(const std::string& path, std::string* error = nullptr) const;
 
   private:

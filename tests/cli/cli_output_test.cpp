@@ -1,0 +1,129 @@
+// What scopra-cli writes, written whole or reported: output that cannot be delivered (a full
+// disk, a full pipe) is an error with a message, and a picture is never left half-written.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run_cli.h"
+
+namespace scopra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliResult;
+using test::RunCli;
+
+const std::string kProtocol = std::string(SCOPRA_TEST_DATA) + "/display/io_full.txt";
+
+TEST(CliOutput, AFullStandardOutputIsReported) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"dump", kProtocol}, {"check", kProtocol}, {"--help"}}) {
+        CliResult r = RunCli(args, {}, "/dev/full");
+        EXPECT_EQ(r.exitCode, 1) << args.front();
+        EXPECT_NE(r.err.find("cannot write"), std::string::npos) << args.front() << r.err;
+    }
+}
+
+#if SCOPRA_CLI_CHART
+class CliChartOutputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("scopra-cli-output-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliChartOutputTest, AFullDiskFailsWithAMessageAndLeavesNoPartialPicture) {
+    const fs::path png = dir_ / "chart.png";
+    std::ofstream(png, std::ios::binary) << "the last picture";
+    // Files may not grow beyond 2000 bytes, far less than the picture needs: its writes fail
+    // half-way as on a full disk (the signal that would end the program is ignored, as a full
+    // disk sends none). The limit and the ignored signal pass to the program.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 2000;
+    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    CliResult r = RunCli({"chart", "--png", png.string(), kProtocol});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + png.string()), std::string::npos) << r.err;
+    EXPECT_EQ(Read(png), "the last picture");
+    EXPECT_EQ(Names(), std::vector<std::string>{"chart.png"});
+}
+
+TEST_F(CliChartOutputTest, AReportOnAFullDiskFailsAndLeavesNoPartialFile) {
+    const fs::path pdf = dir_ / "report.pdf";
+    std::ofstream(pdf, std::ios::binary) << "the last report";
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 4000;
+    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    CliResult r = RunCli({"print", "--kind", "page", "--pdf", pdf.string(), kProtocol});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + pdf.string()), std::string::npos) << r.err;
+    EXPECT_EQ(Read(pdf), "the last report");
+    EXPECT_EQ(Names(), std::vector<std::string>{"report.pdf"});
+
+    // A name as long as a folder allows.
+    const fs::path longName = dir_ / (std::string(251, 'r') + ".pdf");
+    r = RunCli({"print", "--kind", "list", "--pdf", longName.string(), kProtocol});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read(longName).substr(0, 5), "%PDF-");
+}
+
+TEST_F(CliChartOutputTest, ALinkAtTheOutputPathIsReplacedNotWrittenThrough) {
+    const fs::path target = dir_ / "protocol.txt";
+    std::ofstream(target, std::ios::binary) << "[BASIC]\r\n";
+    fs::create_symlink("protocol.txt", dir_ / "chart.png");
+    CliResult r = RunCli({"chart", "--png", (dir_ / "chart.png").string(), kProtocol});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read(target), "[BASIC]\r\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "chart.png")));
+    EXPECT_EQ(Read(dir_ / "chart.png").substr(1, 3), "PNG");
+
+    // A folder at the output path is an error, not a picture beside it.
+    fs::create_directory(dir_ / "folder.png");
+    r = RunCli({"chart", "--png", (dir_ / "folder.png").string(), kProtocol});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"chart.png", "folder.png", "protocol.txt"}));
+}
+#endif
+
+}  // namespace
+}  // namespace scopra
