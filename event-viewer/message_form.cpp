@@ -21,6 +21,7 @@
 #include "event-viewer/event_list_form.h"
 #include "util/codepage.h"
 #include "util/file_io.h"
+#include "util/file_lock.h"
 
 namespace scopra::events {
 namespace {
@@ -227,9 +228,21 @@ void TMessageForm::OpenFileClick() {
     }
     std::string text = Unscramble(*stored);
     if (std::optional<std::string> shortened = ShortenedText(text)) {
-        // Written to a temporary file and renamed over the old one: a failure or a crash
-        // while shortening leaves the whole file as it was.
-        if (!WriteFileAtomically(path, Scramble(*shortened), &error)) {
+        // Shortened under the file's lock (the plug-in that writes events may append at the
+        // same moment: its events are read anew under the lock and kept), written to a
+        // temporary file and renamed over the old one: a failure or a crash while shortening
+        // leaves the whole file as it was.
+        const bool written = UpdateFile(
+            path,
+            [](const std::optional<std::string>& current) -> std::optional<std::string> {
+                if (!current) {
+                    return std::nullopt;
+                }
+                std::optional<std::string> cut = ShortenedText(Unscramble(*current));
+                return cut ? std::optional<std::string>(Scramble(*cut)) : std::nullopt;
+            },
+            &error);
+        if (!written) {
             QMessageBox::warning(
                 this, windowTitle(),
                 QStringLiteral("Die Ereignisdatei konnte nicht gekürzt werden.\n%1")

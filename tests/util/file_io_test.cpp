@@ -1,4 +1,5 @@
 #include "util/file_io.h"
+#include "util/atomic_file.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -49,9 +50,9 @@ class FileIoTest : public ::testing::Test {
 TEST_F(FileIoTest, WritesAndReadsBytes) {
     const std::string bytes("line 1\r\n\0binary\xff", 16);
     std::string error;
-    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), bytes, &error)) << error;
+    ASSERT_TRUE(SaveFileAtomically(Path("p.txt"), bytes, &error)) << error;
     EXPECT_EQ(ReadFileBytes(Path("p.txt")), bytes);
-    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), "", &error)) << error;
+    ASSERT_TRUE(SaveFileAtomically(Path("p.txt"), "", &error)) << error;
     EXPECT_EQ(ReadFileBytes(Path("p.txt")), "");
     EXPECT_EQ(Names(), std::vector<std::string>{"p.txt"});
 }
@@ -73,40 +74,41 @@ TEST_F(FileIoTest, ReadsRegularFilesOnly) {
         EXPECT_FALSE(ReadFileBytes(Path(name), &error)) << name;
         EXPECT_EQ(error, "cannot open " + Path(name) + ": not a regular file");
     }
-    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), "bytes"));
+    ASSERT_TRUE(SaveFileAtomically(Path("p.txt"), "bytes"));
     fs::create_symlink(Path("p.txt"), Path("link.txt"));
     EXPECT_EQ(ReadFileBytes(Path("link.txt")), "bytes");
 }
 
 TEST_F(FileIoTest, KeepsPermissionsAndNewFilesFollowTheMask) {
-    ASSERT_TRUE(WriteFileAtomically(Path("old"), "old"));
+    ASSERT_TRUE(SaveFileAtomically(Path("old"), "old"));
     chmod(Path("old").c_str(), 0640);
-    ASSERT_TRUE(WriteFileAtomically(Path("old"), "new"));
+    ASSERT_TRUE(SaveFileAtomically(Path("old"), "new"));
     EXPECT_EQ(Mode(Path("old")), 0640u);
 
     mode_t mask = umask(022);
-    ASSERT_TRUE(WriteFileAtomically(Path("fresh"), "x"));
+    ASSERT_TRUE(SaveFileAtomically(Path("fresh"), "x"));
     umask(mask);
     EXPECT_EQ(Mode(Path("fresh")), 0644u);
 }
 
-TEST_F(FileIoTest, WritesThroughALink) {
-    ASSERT_TRUE(WriteFileAtomically(Path("target"), "old"));
+TEST_F(FileIoTest, ALinkAtThePathIsReplacedNotWrittenThrough) {
+    ASSERT_TRUE(SaveFileAtomically(Path("target"), "old"));
     fs::create_symlink(Path("target"), Path("link"));
-    ASSERT_TRUE(WriteFileAtomically(Path("link"), "new"));
-    EXPECT_TRUE(fs::is_symlink(Path("link")));
-    EXPECT_EQ(ReadFileBytes(Path("target")), "new");
+    ASSERT_TRUE(SaveFileAtomically(Path("link"), "new"));
+    EXPECT_FALSE(fs::is_symlink(Path("link")));
+    EXPECT_EQ(ReadFileBytes(Path("link")), "new");
+    EXPECT_EQ(ReadFileBytes(Path("target")), "old");
 }
 
 TEST_F(FileIoTest, MissingFolderFails) {
     std::string error;
-    EXPECT_FALSE(WriteFileAtomically(Path("no/such/folder/p.txt"), "x", &error));
+    EXPECT_FALSE(SaveFileAtomically(Path("no/such/folder/p.txt"), "x", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(FileIoTest, FailedWriteLeavesTheOldFileAsItWas) {
-    ASSERT_TRUE(WriteFileAtomically(Path("p.txt"), "old contents"));
+    ASSERT_TRUE(SaveFileAtomically(Path("p.txt"), "old contents"));
     // A file-size limit makes the write fail even for root; the signal it raises is ignored.
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -115,7 +117,7 @@ TEST_F(FileIoTest, FailedWriteLeavesTheOldFileAsItWas) {
     auto previous = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     std::string error;
-    bool written = WriteFileAtomically(Path("p.txt"), std::string(1000, 'n'), &error);
+    bool written = SaveFileAtomically(Path("p.txt"), std::string(1000, 'n'), &error);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
 
@@ -127,7 +129,7 @@ TEST_F(FileIoTest, FailedWriteLeavesTheOldFileAsItWas) {
 
 TEST_F(FileIoTest, AFolderIsNotReplaced) {
     fs::create_directories(Path("dir"));
-    EXPECT_FALSE(WriteFileAtomically(Path("dir"), "x"));
+    EXPECT_FALSE(SaveFileAtomically(Path("dir"), "x"));
     EXPECT_TRUE(fs::is_directory(Path("dir")));
     EXPECT_EQ(Names(), std::vector<std::string>{"dir"});
 }

@@ -1,4 +1,5 @@
 #include "util/process.h"
+#include "util/atomic_file.h"
 #include "util/file_io.h"
 
 #include <fcntl.h>
@@ -46,7 +47,7 @@ TEST_F(ProcessTest, WaitingGivesTheExitCode) {
 }
 
 TEST_F(ProcessTest, ProgramsThatCannotStartGiveMinusOne) {
-    ASSERT_TRUE(WriteFileAtomically(Path("not-executable"), "#!/bin/sh\n"));
+    ASSERT_TRUE(SaveFileAtomically(Path("not-executable"), "#!/bin/sh\n"));
     for (bool wait : {false, true}) {
         EXPECT_EQ(RunProgram("/nonexistent/program", {}, wait), -1);
         EXPECT_EQ(RunProgram(Path("not-executable"), {}, wait), -1);

@@ -7,7 +7,7 @@
 
 #include "event-viewer/event_file.h"
 #include "event_generator.h"
-#include "util/file_io.h"
+#include "util/atomic_file.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!scopra::WriteFileAtomically(
+    if (!scopra::SaveFileAtomically(
             out, scopra::events::Scramble(scopra::events::GenerateEventText(options)), &error,
-            false)) {
+            {.flushToDisk = false})) {
         std::fprintf(stderr, "scopra-event-gen: %s\n", error.c_str());
         return 1;
     }
