@@ -247,6 +247,26 @@ TEST_F(ArchiveSearchTest, ManyCandidatesKeepTheirOrder) {
     EXPECT_EQ(outcome.found.size(), reported.size());
 }
 
+// A long archive is walked on several threads; the candidates still come folder by folder in
+// name order, each exactly once, and only those of the matching component.
+TEST_F(ArchiveSearchTest, ManyDayFoldersKeepTheirOrder) {
+    std::vector<std::string> expected;
+    for (int year = 2030; year <= 2031; ++year) {
+        for (int day = 1; day <= 60; ++day) {
+            char folder[32];
+            std::snprintf(folder, sizeof folder, "%d/%02d%02d/", year, 1 + day / 28, 1 + day % 28);
+            for (const char* name : {"P~1.txt", "P~2.txt"}) {
+                WriteFile(std::string(folder) + "Ring/" + name, "");
+                expected.push_back(Root() + folder + "Ring/" + name);
+                WriteFile(std::string(folder) + "Rad/" + name, "");
+            }
+        }
+    }
+    SearchCriteria criteria = Criteria();
+    criteria.componentPattern = "ring";
+    EXPECT_EQ(CollectCandidates(criteria), expected);
+}
+
 TEST_F(ArchiveSearchTest, MissingOrEmptyDataDirectoryGivesNothing) {
     SearchCriteria criteria = Criteria();
     criteria.dataDirectory = Root() + "absent";

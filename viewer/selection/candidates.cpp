@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "selection/protocol_name.h"
 #include "util/wildcard.h"
@@ -32,6 +36,34 @@ bool DayFolderAllowed(const std::string& path, const DateSelection& dates) {
         return true;
     std::optional<CalendarDay> day = DayFolderDate(path);
     return !day || (*day >= dates.first && *day <= dates.last);
+}
+
+// The protocols of one day folder that the criteria let through, components and files in
+// name order.
+void CollectDayFolder(const std::string& dayPath, const SearchCriteria& criteria,
+                      std::vector<std::string>& out) {
+    for (const std::string& component : ListEntries(dayPath, EntryKind::Folders)) {
+        if (!WildcardMatch(component, criteria.componentPattern))
+            continue;
+        std::string componentPath = dayPath;
+        componentPath += '/';
+        componentPath += component;
+        componentPath += '/';
+        for (const std::string& file : ListEntries(componentPath, EntryKind::Files)) {
+            if (WildcardMatch(file, "*.txt") &&
+                MatchProtocolName(file, criteria.batchPattern, criteria.numberPattern))
+                out.push_back(componentPath + file);
+        }
+    }
+}
+
+// Threads for walking `dayFolders` folders, the caller's included: a handful of folders
+// each pays for starting one; beyond four the listings mostly contend in the kernel.
+size_t WalkThreads(size_t dayFolders) {
+    constexpr size_t kMostThreads = 4;
+    constexpr size_t kFoldersPerThread = 16;
+    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min({kMostThreads, cores, dayFolders / kFoldersPerThread}));
 }
 
 }  // namespace
@@ -112,22 +144,35 @@ std::vector<std::string> CollectCandidates(const SearchCriteria& criteria) {
         }
     }
 
-    std::vector<std::string> candidates;
-    for (const std::string& dayPath : dayFolders) {
-        for (const std::string& component : ListEntries(dayPath, EntryKind::Folders)) {
-            if (!WildcardMatch(component, criteria.componentPattern))
-                continue;
-            std::string componentPath = dayPath;
-            componentPath += '/';
-            componentPath += component;
-            componentPath += '/';
-            for (const std::string& file : ListEntries(componentPath, EntryKind::Files)) {
-                if (WildcardMatch(file, "*.txt") &&
-                    MatchProtocolName(file, criteria.batchPattern, criteria.numberPattern))
-                    candidates.push_back(componentPath + file);
-            }
-        }
+    // Listing folders is mostly time in the kernel, and listings of different folders do
+    // not wait for each other: the day folders are shared out among a few threads, each
+    // day's candidates kept in its own slot so that the order stays that of the folders.
+    std::vector<std::vector<std::string>> perDay(dayFolders.size());
+    std::atomic<size_t> nextDay{0};
+    const auto walk = [&] {
+        for (size_t i = nextDay++; i < dayFolders.size(); i = nextDay++)
+            CollectDayFolder(dayFolders[i], criteria, perDay[i]);
+    };
+    std::vector<std::thread> helpers;
+    const size_t helperCount = WalkThreads(dayFolders.size()) - 1;
+    helpers.reserve(helperCount);
+    try {
+        for (size_t t = 0; t < helperCount; ++t)
+            helpers.emplace_back(walk);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the ones started and this one share the work.
     }
+    walk();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    size_t total = 0;
+    for (const std::vector<std::string>& day : perDay)
+        total += day.size();
+    std::vector<std::string> candidates;
+    candidates.reserve(total);
+    for (std::vector<std::string>& day : perDay)
+        std::move(day.begin(), day.end(), std::back_inserter(candidates));
     return candidates;
 }
 
