@@ -177,6 +177,11 @@ void BM_ListFilesWithOneKey(benchmark::State& state) {
     state.SetLabel(ripgrep ? "rg -l" : "grep -rl (no rg)");
     const std::string dir = ArchiveDir();
     for (auto _ : state) {
+        if (state.range(0) != 0) {
+            state.PauseTiming();
+            DropArchiveFromCache();
+            state.ResumeTiming();
+        }
         const bool ran = ripgrep ? RunQuietly({"rg", "-l", "--glob", "*.txt", "Time=", dir})
                                  : RunQuietly({"grep", "-rl", "--include=*.txt", "Time=", dir});
         if (!ran) {
@@ -185,7 +190,12 @@ void BM_ListFilesWithOneKey(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ListFilesWithOneKey)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ListFilesWithOneKey)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("cold")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // One component: the engine walks only that component's folders, grep reads every file.
 constexpr const char* kComponent = "Welle-12";
