@@ -222,10 +222,13 @@ TEST_F(BrowserFormTest, PointsGridAppearsWhenTheWindowHasRoomForIt) {
     EXPECT_TRUE(grid->isHidden());
 }
 
-// A larger window is room for the curve: extra width goes to the chart and the list, extra
-// height to the chart (and a third of it to the list).
+// A larger window is room for the curve: extra width goes to the chart and the list (the
+// pages take what they lack to show all their tabs), extra height to the chart (and a third of
+// it to the list). Made narrower again, the window gives the pages' share back first.
 TEST_F(BrowserFormTest, ExtraRoomGoesToTheChartAndTheList) {
-    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\nPlugins=1\n", 150,
+                                              "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\n"
+                                              "Result1=1 0\n[PLUGIN1]\nResult=0 Integral\n"));
     ASSERT_TRUE(form->FillProtocolList({a}));
     form->show();
     QApplication::processEvents();
@@ -235,13 +238,21 @@ TEST_F(BrowserFormTest, ExtraRoomGoesToTheChartAndTheList) {
     const QSize chartBefore = chart->size();
     const QSize listBefore = list->size();
     const QSize pagesBefore = pages->size();
+    const int tabRow = pages->tabBar()->sizeHint().width();
+    ASSERT_LT(pagesBefore.width(), tabRow);  // the tabs scroll at the smallest size
     form->resize(form->size() + QSize(300, 300));
     QApplication::processEvents();
     EXPECT_EQ(chart->width(), chartBefore.width() + 300);
-    EXPECT_EQ(list->width(), listBefore.width() + 300);
-    EXPECT_EQ(pages->width(), pagesBefore.width());
+    EXPECT_EQ(list->width() + pages->width(), listBefore.width() + pagesBefore.width() + 300);
+    EXPECT_GE(pages->width(), tabRow);
+    EXPECT_GT(list->width(), listBefore.width());
     EXPECT_GE(chart->height(), chartBefore.height() + 180);
     EXPECT_GE(list->height(), listBefore.height() + 80);
+
+    form->resize(form->size() - QSize(300, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(pages->width(), pagesBefore.width());
+    EXPECT_EQ(list->width(), listBefore.width());
 }
 
 // The grid takes its height from the window, never the other way round: at any outer

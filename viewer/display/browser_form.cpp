@@ -679,6 +679,7 @@ void TBrowserForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (event->oldSize().isValid()) {
         ShareHeightChange(event->size().height() - event->oldSize().height());
+        ShareWidthChange(event->size().width() - event->oldSize().width());
     }
     UpdatePointsGridSize();
 }
@@ -693,6 +694,24 @@ void TBrowserForm::ShareHeightChange(int change) {
     sizes[0] += change / 3;
     sizes[1] -= change / 3;
     splitterMain_->setSizes(sizes);
+}
+
+// Extra width goes to the list, except what the pages need to show all their tabs; a narrower
+// window first gives back what the pages got beyond their usual width.
+void TBrowserForm::ShareWidthChange(int change) {
+    QList<int> sizes = splitterTop_->sizes();
+    if (change == 0 || sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0) {
+        return;
+    }
+    // The splitter has given the whole change to the list; `moved` goes on to the pages.
+    const int moved = change > 0 ? std::min(change, pages_->TabRowWidth() - sizes[1])
+                                 : -std::min(-change, sizes[1] - pages_->sizeHint().width());
+    if (moved == 0 || (change > 0) != (moved > 0) || sizes[0] - moved <= 0) {
+        return;
+    }
+    sizes[0] -= moved;
+    sizes[1] += moved;
+    splitterTop_->setSizes(sizes);
 }
 
 void TBrowserForm::ButtonHelpClick() {

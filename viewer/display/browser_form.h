@@ -124,6 +124,7 @@ class TBrowserForm : public QDialog {
     void UpdatePointsGridSize();
     void FitStatusPanels();
     void ShareHeightChange(int change);
+    void ShareWidthChange(int change);
     QSize DefaultSize() const;
     void RefreshMeasureFields();
     void ShowCurve(MeasurementProtocol& protocol, int curve, bool full);

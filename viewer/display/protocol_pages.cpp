@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -115,6 +116,11 @@ ProtocolPages::ProtocolPages(QWidget* parent) : QWidget(parent) {
     BuildSwitchPage();
     BuildNumericPage();
     RetranslateUi();
+}
+
+int ProtocolPages::TabRowWidth() const {
+    const int frame = PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
+    return PageControl1->tabBar()->sizeHint().width() + frame;
 }
 
 int ProtocolPages::CurrentPage() const {

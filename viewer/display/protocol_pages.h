@@ -28,6 +28,8 @@ class ProtocolPages : public QWidget {
     explicit ProtocolPages(QWidget* parent = nullptr);
 
     QTabWidget* PageControl() const { return PageControl1; }
+    // The width that shows the tabs of all shown pages without scrolling.
+    int TabRowWidth() const;
     int CurrentPage() const;
     void SetCurrentPage(int page);
 
