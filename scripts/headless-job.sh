@@ -40,7 +40,10 @@ if (( ${#family[@]} > 0 )); then
     "$cli" print --kind family --pdf "$reports/Kurvenschar.pdf" "${family[@]}" || report_status=1
 fi
 for pdf in "$reports"/Messprotokolle.pdf "$reports"/Uebersicht.pdf "$reports"/Kurvenschar.pdf; do
-    [[ -f "$pdf" ]] && printf '  %s (%s pages)\n' "$pdf" "$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')"
+    [[ -f "$pdf" ]] || continue
+    pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+    [[ "$pages" == 1 ]] && unit=page || unit=pages
+    printf '  %s (%s %s)\n' "$pdf" "$pages" "$unit"
 done
 echo "  family: component \"$component\" (${#family[@]} protocols)"
 (( report_status == 0 )) || echo "  some reports could not be written" >&2
