@@ -191,11 +191,12 @@ class HeadReaders {
 };
 
 // Reading threads for a search: a few batches' worth of candidates pay for starting them.
-// Measured on a warm cache, four readers were fastest and eight slower than two (the readers
-// then mostly contend in the kernel over opening and closing files); on a cold cache eight
-// gained little over four.
+// Measured on 20 000 protocols with the walk itself on four threads, six readers beat four
+// on a warm cache (67 against 84 ms) and on a cold one (476 against 612 ms); eight were
+// slower again on a warm cache (the readers then mostly contend in the kernel over opening
+// and closing files).
 size_t ReaderCount(size_t candidates) {
-    constexpr size_t kMostReaders = 4;
+    constexpr size_t kMostReaders = 6;
     constexpr size_t kCandidatesPerReader = 2 * HeadReaders::kBatch;
     const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
     return std::min({kMostReaders, cores, candidates / kCandidatesPerReader});
