@@ -11,40 +11,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scratch_folder_test.h"
+
 namespace scopra {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileIoTest : public ::testing::Test {
+class FileIoTest : public ScratchFolderTest {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("scopra-file-io-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-    // Names in the folder, to see that no temporary file stays behind.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     static mode_t Mode(const std::string& path) {
         struct stat info {};
         stat(path.c_str(), &info);
         return info.st_mode & 07777;
     }
-
-    fs::path folder_;
 };
 
 TEST_F(FileIoTest, WritesAndReadsBytes) {
