@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPdfWriter>
+
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_page.h"
 
 #include "printing/paper_rule.h"
 #include "util/atomic_file.h"
@@ -66,14 +68,38 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
         return false;
     }
     ReportResult written;
+    bool finished = false;
     {
-        QPdfWriter writer(&file);
         // Curves are drawn in whole pixels of this resolution (report_chart.cpp).
-        writer.setResolution(600);
-        writer.setTitle(ReportJobName(kind));
-        writer.setCreator(head.programName);
-        writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        written = PrintReport(kind, files, writer, head, options, progress);
+        pdf::Document document(file, paper.size(QPageSize::Point), 600);
+        document.SetInfo(ReportJobName(kind), head.programName);
+        class DocumentPages : public ConcurrentReportPages {
+          public:
+            explicit DocumentPages(pdf::Document& document) : document_(document) {}
+            std::unique_ptr<ReportPageDevice> NewDevice() override {
+                class ThreadDevice : public ReportPageDevice {
+                  public:
+                    explicit ThreadDevice(pdf::Document& document) : device_(document) {}
+                    QPaintDevice& Device() override { return device_; }
+                    std::string TakePage() override { return device_.TakePage(); }
+
+                  private:
+                    pdf::PageDevice device_;
+                };
+                return std::make_unique<ThreadDevice>(document_);
+            }
+            bool AddPage(const std::string& page) override { return document_.AddPage(page); }
+
+          private:
+            pdf::Document& document_;
+        } pages(document);
+        written = PrintReport(kind, files, pages, head, options, progress);
+        // A report without pages still makes a valid file of one empty page.
+        if (document.PageCount() == 0 && !written.cancelled && !written.failed) {
+            pdf::PageDevice empty(document);
+            document.AddPage(empty.TakePage());
+        }
+        finished = !written.cancelled && !written.failed && document.Finish();
     }
     if (result != nullptr) {
         *result = written;
@@ -82,7 +108,7 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
         *error = QStringLiteral("cancelled");
         return false;
     }
-    const bool flushed = file.flush() && file.error() == QFileDevice::NoError;
+    const bool flushed = finished && file.flush() && file.error() == QFileDevice::NoError;
     const QString writeError = file.errorString();
     file.close();
     if (!flushed) {

@@ -8,6 +8,13 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -102,40 +109,195 @@ PageFlow Flow(int pageCount, const ReportOptions& options) {
     return flow;
 }
 
-// Runs the page loop: progress, cancel, new pages, head and foot around `body`.
-template <typename Body>
-ReportResult RunPages(const PageFlow& flow, QPagedPaintDevice& device, QPainter& painter,
-                      const ReportHeadInfo& head, const ReportOptions& options,
-                      ReportProgress* progress, const QString& title, double titleLeft,
-                      double titleTop, Body&& body) {
+// What every page of a report needs, fixed when the report starts.
+struct ReportPlan {
+    ReportKind kind = ReportKind::Page;
+    const std::vector<std::string>* files = nullptr;
+    const ReportHeadInfo* head = nullptr;
+    ReportOptions options;
+    PageFlow flow;
+    QString title;
+    double titleLeft = 0.0;
+    double titleTop = 0.0;
+    QString printedAt;
+    int rowsPerPage = 0;  // list report
+};
+
+// The plan of a page or list report.
+ReportPlan PlanReport(ReportKind kind, const std::vector<std::string>& files,
+                      const ReportHeadInfo& head, const ReportOptions& options) {
+    ReportPlan plan;
+    plan.kind = kind;
+    plan.files = &files;
+    plan.head = &head;
+    plan.options = options;
+    plan.printedAt = PrintedAtText(head.reportLanguage);
+    const int records = static_cast<int>(files.size());
+    if (kind == ReportKind::List) {
+        plan.rowsPerPage =
+            BandsPerPage(kFrameHeightMm - kListHeaderBandMm - kFooterBandMm, kListDetailBandMm);
+        plan.flow = Flow(PageCount(records, plan.rowsPerPage), options);
+        plan.title = TranslateQ("Übersicht");
+        plan.titleLeft = 60.061;
+        plan.titleTop = 3.969;
+    } else {
+        // One protocol fills one page.
+        plan.flow = Flow(records, options);
+        plan.title = TranslateQ("Messprotokoll");
+        plan.titleLeft = 60.0;
+        plan.titleTop = 4.0;
+    }
+    return plan;
+}
+
+// Draws pages of a page or list report onto one painter (one per thread); the page report's
+// chart lives as long as the drawer.
+class PageDrawer {
+  public:
+    PageDrawer(const ReportPlan& plan, QPainter& painter, double dpi)
+        : plan_(plan), canvas_(painter, dpi, plan.options.frameLeftMm, plan.options.frameTopMm) {
+        if (plan.kind == ReportKind::Page) {
+            pages_ = std::make_unique<PageReportPages>(plan.options);
+        }
+    }
+
+    // Page `page` (0-based in the report); false when `progress` cancelled it.
+    bool Draw(int page, ReportProgress* progress) {
+        TraceText(">>> StartPage");
+        const ReportHeadInfo& head = *plan_.head;
+        const std::vector<std::string>& files = *plan_.files;
+        canvas_.SetBandOrigin(0, 0);
+        DrawCommonHead(canvas_, head, plan_.title, plan_.titleLeft, plan_.titleTop, page + 1,
+                       plan_.flow.pageCount, plan_.printedAt);
+        bool cancelled = false;
+        if (pages_) {
+            if (progress != nullptr) {
+                progress->Yield();
+            }
+            pages_->Draw(canvas_, files[static_cast<size_t>(page)]);
+        } else {
+            const int records = static_cast<int>(files.size());
+            canvas_.SetBandOrigin(0, 0);
+            DrawListHead(canvas_, records);
+            const int first = page * plan_.rowsPerPage;
+            const int last = std::min(records, first + plan_.rowsPerPage);
+            for (int r = first; r < last; ++r) {
+                if (progress != nullptr && !progress->Yield()) {
+                    cancelled = true;
+                    break;
+                }
+                canvas_.SetBandOrigin(0, kListHeaderBandMm + (r - first) * kListDetailBandMm);
+                DrawListRow(canvas_, files[static_cast<size_t>(r)], r);
+            }
+        }
+        canvas_.SetBandOrigin(0, kFrameHeightMm - kFooterBandMm);
+        DrawCommonFoot(canvas_, head);
+        TraceText(">>> EndPage");
+        return !cancelled;
+    }
+
+  private:
+    const ReportPlan& plan_;
+    ReportCanvas canvas_;
+    std::unique_ptr<PageReportPages> pages_;
+};
+
+// The family report: gathered in two sweeps, drawn on one page (and its copies);
+// `nextPage` turns the page between copies.
+template <typename NextPage>
+ReportResult PrintFamily(const std::vector<std::string>& files, QPainter& painter, double dpi,
+                         const ReportHeadInfo& head, const ReportOptions& options,
+                         ReportProgress* progress, NextPage&& nextPage) {
     ReportResult result;
+    TraceText(">>> PrintStat");
+    FamilyReportPage family(options);
+    if (!family.Gather(files, progress)) {
+        result.cancelled = true;
+        return result;
+    }
+    ReportOptions single = options;
+    single.pageLimit = 0;
+    const PageFlow flow = Flow(1, single);
     if (progress != nullptr) {
         progress->OutputStarting(flow.pageCount);
     }
     const QString printedAt = PrintedAtText(head.reportLanguage);
-    ReportCanvas canvas(painter, device.logicalDpiX(), options.frameLeftMm, options.frameTopMm);
-    bool first = true;
-    for (const int page : flow.output) {
-        TraceText(">>> StartPage");
-        if (progress != nullptr && !progress->PageStarting(page + 1, flow.pageCount)) {
+    ReportCanvas canvas(painter, dpi, options.frameLeftMm, options.frameTopMm);
+    for (size_t i = 0; i < flow.output.size(); ++i) {
+        if (progress != nullptr && !progress->PageStarting(1, 1)) {
             result.cancelled = true;
             break;
         }
-        if (!first) {
-            device.newPage();
+        if (i > 0 && !nextPage()) {
+            result.failed = true;
+            break;
         }
-        first = false;
         canvas.SetBandOrigin(0, 0);
-        DrawCommonHead(canvas, head, title, titleLeft, titleTop, page + 1, flow.pageCount,
-                       printedAt);
-        body(canvas, page);
+        DrawCommonHead(canvas, head, TranslateQ("Kurvenschar"), 60.061, 3.969, 1, 1, printedAt);
+        canvas.SetBandOrigin(0, kStatHeaderBandMm);
+        family.Draw(canvas);
         canvas.SetBandOrigin(0, kFrameHeightMm - kFooterBandMm);
         DrawCommonFoot(canvas, head);
         ++result.pagesPrinted;
-        TraceText(">>> EndPage");
     }
     return result;
 }
+
+// Hands finished pages to the target in output order while workers draw the pages ahead.
+class PageQueue {
+  public:
+    PageQueue(size_t count, size_t window) : pages_(count), window_(window) {}
+
+    // The next page a worker should draw, or no value when there is none or the run stops.
+    std::optional<size_t> Claim() {
+        std::unique_lock lock(mutex_);
+        spaceFree_.wait(lock, [this] { return stop_ || next_ < delivered_ + window_; });
+        if (stop_ || next_ >= pages_.size()) {
+            return std::nullopt;
+        }
+        return next_++;
+    }
+    void Finish(size_t index, std::string page) {
+        {
+            const std::lock_guard lock(mutex_);
+            pages_[index] = std::move(page);
+            ready_.insert(index);
+        }
+        pageReady_.notify_all();
+    }
+    // Page `index` when drawn, waiting at most `wait`.
+    std::optional<std::string> Take(size_t index, std::chrono::milliseconds wait) {
+        std::unique_lock lock(mutex_);
+        if (!pageReady_.wait_for(lock, wait, [&] { return ready_.count(index) != 0; })) {
+            return std::nullopt;
+        }
+        ready_.erase(index);
+        std::string page = std::move(pages_[index]);
+        pages_[index] = std::string();
+        delivered_ = index + 1;
+        lock.unlock();
+        spaceFree_.notify_all();
+        return page;
+    }
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        spaceFree_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable spaceFree_;
+    std::condition_variable pageReady_;
+    std::vector<std::string> pages_;
+    std::set<size_t> ready_;
+    size_t window_;
+    size_t next_ = 0;
+    size_t delivered_ = 0;
+    bool stop_ = false;
+};
 
 }  // namespace
 
@@ -217,76 +379,139 @@ void DrawCommonFoot(ReportCanvas& c, const ReportHeadInfo& head) {
 ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
                          QPagedPaintDevice& device, const ReportHeadInfo& head,
                          const ReportOptions& options, ReportProgress* progress) {
+    class PagedDevice : public ReportPages {
+      public:
+        explicit PagedDevice(QPagedPaintDevice& device) : device_(device) {}
+        QPaintDevice& Device() override { return device_; }
+        bool NewPage() override { return device_.newPage(); }
+
+      private:
+        QPagedPaintDevice& device_;
+    } pages(device);
+    KeepPageBuffers();
+    return PrintReport(kind, files, pages, head, options, progress);
+}
+
+ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
+                         ReportPages& device, const ReportHeadInfo& head,
+                         const ReportOptions& options, ReportProgress* progress) {
     ReportResult result;
     if (files.empty()) {
         return result;  // a report without records prints nothing
     }
-    KeepPageBuffers();
     QPainter painter;
-    if (!painter.begin(&device)) {
+    if (!painter.begin(&device.Device())) {
         return result;
     }
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const int records = static_cast<int>(files.size());
-    switch (kind) {
-        case ReportKind::Page: {
-            TraceText(">>> PrintPage");
-            PageReportPages pages(options);
-            // One protocol fills one page.
-            result = RunPages(Flow(records, options), device, painter, head, options, progress,
-                              TranslateQ("Messprotokoll"), 60.0, 4.0,
-                              [&](ReportCanvas& canvas, int page) {
-                                  if (progress != nullptr) {
-                                      progress->Yield();
-                                  }
-                                  pages.Draw(canvas, files[static_cast<size_t>(page)]);
-                              });
+    const double dpi = device.Device().logicalDpiX();
+    if (kind == ReportKind::Family) {
+        result = PrintFamily(files, painter, dpi, head, options, progress,
+                             [&device] { return device.NewPage(); });
+        painter.end();
+        return result;
+    }
+    TraceText(kind == ReportKind::Page ? ">>> PrintPage" : ">>> PrintList");
+    const ReportPlan plan = PlanReport(kind, files, head, options);
+    if (progress != nullptr) {
+        progress->OutputStarting(plan.flow.pageCount);
+    }
+    PageDrawer drawer(plan, painter, dpi);
+    bool first = true;
+    for (const int page : plan.flow.output) {
+        if (progress != nullptr && !progress->PageStarting(page + 1, plan.flow.pageCount)) {
+            result.cancelled = true;
             break;
         }
-        case ReportKind::List: {
-            TraceText(">>> PrintList");
-            const int perPage =
-                BandsPerPage(kFrameHeightMm - kListHeaderBandMm - kFooterBandMm, kListDetailBandMm);
-            bool cancelled = false;
-            result = RunPages(Flow(PageCount(records, perPage), options), device, painter, head,
-                              options, progress, TranslateQ("Übersicht"), 60.061, 3.969,
-                              [&](ReportCanvas& canvas, int page) {
-                                  canvas.SetBandOrigin(0, 0);
-                                  DrawListHead(canvas, records);
-                                  const int first = page * perPage;
-                                  const int last = std::min(records, first + perPage);
-                                  for (int r = first; r < last && !cancelled; ++r) {
-                                      if (progress != nullptr && !progress->Yield()) {
-                                          cancelled = true;
-                                          break;
-                                      }
-                                      canvas.SetBandOrigin(
-                                          0, kListHeaderBandMm + (r - first) * kListDetailBandMm);
-                                      DrawListRow(canvas, files[static_cast<size_t>(r)], r);
-                                  }
-                              });
-            result.cancelled = result.cancelled || cancelled;
+        if (!first) {
+            device.NewPage();
+        }
+        first = false;
+        if (!drawer.Draw(page, progress)) {
+            result.cancelled = true;
             break;
         }
-        case ReportKind::Family: {
-            TraceText(">>> PrintStat");
-            FamilyReportPage family(options);
-            if (!family.Gather(files, progress)) {
+        ++result.pagesPrinted;
+    }
+    painter.end();
+    return result;
+}
+
+ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
+                         ConcurrentReportPages& target, const ReportHeadInfo& head,
+                         const ReportOptions& options, ReportProgress* progress) {
+    ReportResult result;
+    if (files.empty()) {
+        return result;
+    }
+    if (kind == ReportKind::Family) {
+        const std::unique_ptr<ReportPageDevice> device = target.NewDevice();
+        QPainter painter;
+        if (!painter.begin(&device->Device())) {
+            return result;
+        }
+        result = PrintFamily(files, painter, device->Device().logicalDpiX(), head, options,
+                             progress, [&] { return target.AddPage(device->TakePage()); });
+        painter.end();
+        if (result.pagesPrinted > 0 && !result.failed && !target.AddPage(device->TakePage())) {
+            result.failed = true;
+        }
+        return result;
+    }
+    TraceText(kind == ReportKind::Page ? ">>> PrintPage" : ">>> PrintList");
+    const ReportPlan plan = PlanReport(kind, files, head, options);
+    if (progress != nullptr) {
+        progress->OutputStarting(plan.flow.pageCount);
+    }
+    const size_t count = plan.flow.output.size();
+    // Each thread draws whole pages on a device of its own; at most a few pages per thread
+    // wait to be written, so memory stays bounded however long the report is.
+    const size_t threads =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxPageThreads);
+    PageQueue queue(count, threads * 4);
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < std::min(threads, count); ++t) {
+        workers.emplace_back([&] {
+            const std::unique_ptr<ReportPageDevice> device = target.NewDevice();
+            QPainter painter;
+            if (!painter.begin(&device->Device())) {
+                return;
+            }
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            PageDrawer drawer(plan, painter, device->Device().logicalDpiX());
+            while (const std::optional<size_t> index = queue.Claim()) {
+                drawer.Draw(plan.flow.output[*index], nullptr);
+                queue.Finish(*index, device->TakePage());
+            }
+            painter.end();
+        });
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const int page = plan.flow.output[i];
+        if (progress != nullptr && !progress->PageStarting(page + 1, plan.flow.pageCount)) {
+            result.cancelled = true;
+            break;
+        }
+        std::optional<std::string> drawn;
+        while (!(drawn = queue.Take(i, std::chrono::milliseconds(50)))) {
+            if (progress != nullptr && !progress->Yield()) {
                 result.cancelled = true;
                 break;
             }
-            ReportOptions single = options;
-            single.pageLimit = 0;
-            result =
-                RunPages(Flow(1, single), device, painter, head, single, progress,
-                         TranslateQ("Kurvenschar"), 60.061, 3.969, [&](ReportCanvas& canvas, int) {
-                             canvas.SetBandOrigin(0, kStatHeaderBandMm);
-                             family.Draw(canvas);
-                         });
+        }
+        if (result.cancelled) {
             break;
         }
+        if (!target.AddPage(*drawn)) {
+            result.failed = true;
+            break;
+        }
+        ++result.pagesPrinted;
     }
-    painter.end();
+    queue.Stop();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
     return result;
 }
 

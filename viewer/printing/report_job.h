@@ -6,10 +6,13 @@
 
 #include <QImage>
 #include <QString>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace scopra {
 
@@ -61,6 +64,7 @@ class ReportProgress {
 struct ReportResult {
     int pagesPrinted = 0;  // pages drawn (copies included)
     bool cancelled = false;
+    bool failed = false;  // the target did not take a page
 };
 
 // The report language for a user-interface language (0 Deutsch .. 6 Tschechisch).
@@ -71,8 +75,45 @@ QString PageSetText(int reportLanguage, int page, int pageCount);
 // The print job name shown in a printer queue.
 QString ReportJobName(ReportKind kind);
 
-// Draws the report of `files` (full paths, in order) onto `device`, whose painter must not
-// be active. A report without files prints nothing.
+// The pages a report is drawn on: one device whose page is turned.
+class ReportPages {
+  public:
+    virtual ~ReportPages() = default;
+    virtual QPaintDevice& Device() = 0;
+    // Ends the page drawn and starts the next one.
+    virtual bool NewPage() = 0;
+};
+
+// Draws the report of `files` (full paths, in order) onto `pages`, whose device's painter
+// must not be active. A report without files prints nothing.
+ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files, ReportPages& pages,
+                         const ReportHeadInfo& head, const ReportOptions& options,
+                         ReportProgress* progress = nullptr);
+// A target whose pages may be drawn on several threads at once, each thread on a device of
+// its own, and are then taken in page order (the suite's own PDF writer).
+class ReportPageDevice {
+  public:
+    virtual ~ReportPageDevice() = default;
+    virtual QPaintDevice& Device() = 0;
+    // The page drawn so far, finished; the device starts an empty page.
+    virtual std::string TakePage() = 0;
+};
+class ConcurrentReportPages {
+  public:
+    virtual ~ConcurrentReportPages() = default;
+    // A device for one thread; called on that thread.
+    virtual std::unique_ptr<ReportPageDevice> NewDevice() = 0;
+    // The next page in output order, on the thread that called PrintReport.
+    virtual bool AddPage(const std::string& page) = 0;
+};
+// The threads that draw pages at most.
+inline constexpr size_t kMaxPageThreads = 8;
+// Draws the report's pages on several threads (the family report, one page, on the
+// caller's thread). `progress` is called on the caller's thread only.
+ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
+                         ConcurrentReportPages& target, const ReportHeadInfo& head,
+                         const ReportOptions& options, ReportProgress* progress = nullptr);
+// The same on a printer, Qt's PDF writer or a preview.
 ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
                          QPagedPaintDevice& device, const ReportHeadInfo& head,
                          const ReportOptions& options, ReportProgress* progress = nullptr);

@@ -1,0 +1,95 @@
+// A PDF file written page by page: each page's content arrives finished (drawn and
+// compressed, possibly on another thread) and goes to the file at once; fonts (subsets of
+// the glyphs the pages used) and images are written at the end, with the page tree. The
+// font and image registers may be used from several threads at a time.
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "pdf/truetype_subset.h"
+
+class QIODevice;
+class QRawFont;
+
+namespace scopra::pdf {
+
+class Document {
+  public:
+    // `pageSizePoints`: every page's size in PDF points; `dpi`: the device units the pages
+    // draw in.
+    Document(QIODevice& out, QSizeF pageSizePoints, double dpi);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    void SetInfo(const QString& title, const QString& creator);
+    QSizeF PageSizePoints() const { return pageSize_; }
+    double Dpi() const { return dpi_; }
+
+    // The font resource for a font, or -1 when it cannot be embedded (no TrueType outlines):
+    // then its text is drawn as outlines. Thread-safe.
+    int FontFor(const QRawFont& font);
+    struct Glyph {
+        uint16_t id;
+        int width;         // advance in thousandths of the em
+        char32_t unicode;  // the character it stands for (0: unknown)
+    };
+    // Records glyphs a page used. Thread-safe.
+    void UseGlyphs(int font, const std::vector<Glyph>& glyphs);
+    // The image resource for an image (the same image is stored once). Thread-safe.
+    int ImageFor(const QImage& image);
+
+    // Writes the next page with its content stream (Flate-compressed). Call in page order.
+    bool AddPage(const std::string& compressedContent);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    // Writes fonts, images, page tree and cross-reference table. False when writing failed.
+    bool Finish();
+
+  private:
+    struct Font {
+        std::map<std::string, std::string> tables;
+        QString postScriptName;
+        int unitsPerEm = 1000;
+        double ascent = 0.0;  // in thousandths of the em
+        double descent = 0.0;
+        std::map<uint16_t, Glyph> used;
+    };
+    struct Image {
+        qint64 key;
+        int width;
+        int height;
+        std::string rgb;    // compressed
+        std::string alpha;  // compressed; empty when opaque
+    };
+
+    int BeginObject(int number = 0);
+    void EndObject();
+    void WriteStream(const std::string& dictionaryEntries, const std::string& data);
+    void Write(const std::string& text);
+    void WriteFont(size_t index, Font& font, std::string& resources);
+    void WriteImage(size_t index, const Image& image, std::string& resources);
+
+    QIODevice& out_;
+    QSizeF pageSize_;
+    double dpi_;
+    QString title_;
+    QString creator_;
+    std::vector<qint64> offsets_;  // by object number - 1; -1 until written
+    std::vector<int> pages_;
+    qint64 written_ = 0;
+    bool failed_ = false;
+
+    std::mutex resourcesMutex_;
+    std::map<QString, int> fontIndex_;
+    std::vector<Font> fonts_;
+    std::vector<Image> images_;
+};
+
+}  // namespace scopra::pdf

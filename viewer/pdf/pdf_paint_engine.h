@@ -1,0 +1,89 @@
+// QPainter's drawing turned into PDF page operators. The page's device units (y down) are
+// the content's units: the stream starts by scaling them to points and turning y up.
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPen>
+#include <QRawFont>
+#include <QTransform>
+#include <string>
+#include <vector>
+
+namespace scopra::pdf {
+
+class Document;
+
+class PaintEngine : public QPaintEngine {
+  public:
+    explicit PaintEngine(Document& document);
+
+    bool begin(QPaintDevice* device) override;
+    bool end() override;
+    void updateState(const QPaintEngineState& state) override;
+    void drawPath(const QPainterPath& path) override;
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override;
+    void drawLines(const QLineF* lines, int count) override;
+    void drawRects(const QRectF* rects, int count) override;
+    void drawPoints(const QPointF* points, int count) override;
+    void drawEllipse(const QRectF& rect) override;
+    void drawTextItem(const QPointF& position, const QTextItem& item) override;
+    void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override;
+    void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags flags) override;
+    Type type() const override { return QPaintEngine::User; }
+
+    // The content drawn since the last call, compressed; starts the next page.
+    std::string TakePage();
+
+  private:
+    enum class Paint { Stroke, Fill, Both, None };
+    void StartPage();
+    // Brings clip, colours and pen into the content before something is drawn.
+    void Prepare(bool stroke, bool fill);
+    // Opens a transformed block when the painter's transform is more than a translation.
+    bool BeginTransform();
+    void EndTransform(bool opened);
+    QPointF Map(const QPointF& point) const;
+    void Point(const QPointF& point);
+    void AppendPath(const QPainterPath& path);
+    void Finish(Paint paint, bool evenOdd);
+    Paint PaintFor(bool closed) const;
+    void SetStrokeColor(const QColor& color);
+    void SetFillColor(const QColor& color);
+    void ApplyClip();
+    void TextAsOutlines(const QPointF& position, const QTextItem& item);
+    struct FontEntry {
+        QFont font;
+        QRawFont raw;
+        int resource;                // -1: drawn as outlines
+        std::vector<bool> reported;  // glyph ids already handed to the document
+    };
+    FontEntry& FontFor(const QFont& font);
+
+    Document& document_;
+    std::string content_;
+    QPen pen_;
+    QBrush brush_;
+    QTransform transform_;
+    bool translateOnly_ = true;
+    std::vector<QPainterPath> clips_;  // in device units, intersected
+    bool clipEnabled_ = false;
+    bool clipDirty_ = false;
+    bool inClipBlock_ = false;
+    // What the content's graphics state holds now (reset when a block ends).
+    bool stateKnown_ = false;
+    QRgb strokeColor_ = 0;
+    QRgb fillColor_ = 0;
+    double lineWidth_ = -1.0;
+    int cap_ = -1;
+    int join_ = -1;
+    std::string dash_;
+    QPointF offset_;  // the translation applied to coordinates as they are written
+    // The fonts drawn lately with their raw fonts: a page's texts share a few fonts.
+    std::vector<FontEntry> fonts_;
+};
+
+}  // namespace scopra::pdf
