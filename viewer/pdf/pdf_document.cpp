@@ -208,17 +208,50 @@ void Document::WriteStream(const std::string& dictionaryEntries, const std::stri
     Write("\nendstream\n");
 }
 
-bool Document::AddPage(const std::string& compressedContent) {
-    const int page = BeginObject();
-    const int content = page + 1;
+std::string Document::PackPage(const std::vector<std::string>& streams) {
+    // Each stream behind its length in eight bytes.
+    std::string packed;
+    for (const std::string& stream : streams) {
+        uint64_t size = stream.size();
+        for (int i = 0; i < 8; ++i) {
+            packed.push_back(static_cast<char>(size & 0xFF));
+            size >>= 8;
+        }
+        packed += stream;
+    }
+    return packed;
+}
+
+bool Document::AddPage(const std::string& page) {
+    std::vector<std::string_view> streams;
+    for (size_t at = 0; at + 8 <= page.size();) {
+        uint64_t size = 0;
+        for (int i = 7; i >= 0; --i) {
+            size = (size << 8) | static_cast<unsigned char>(page[at + static_cast<size_t>(i)]);
+        }
+        at += 8;
+        if (size > page.size() - at) {
+            return false;
+        }
+        streams.push_back(std::string_view(page).substr(at, size));
+        at += size;
+    }
+    const int object = BeginObject();
+    std::string contents;
+    for (size_t i = 0; i < streams.size(); ++i) {
+        contents += std::to_string(object + 1 + static_cast<int>(i)) + " 0 R ";
+    }
     Write("<</Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(pageSize_.width()) + ' ' +
-          Number(pageSize_.height()) + "] /Resources 3 0 R /Contents " + std::to_string(content) +
-          " 0 R>>\n");
+          Number(pageSize_.height()) + "] /Resources 3 0 R /Contents [" + contents + "]>>\n");
     EndObject();
-    BeginObject();
-    WriteStream(" /Filter /FlateDecode", compressedContent);
-    EndObject();
-    pages_.push_back(page);
+    for (const std::string_view stream : streams) {
+        BeginObject();
+        Write("<</Filter /FlateDecode /Length " + std::to_string(stream.size()) + ">>\nstream\n");
+        Write(std::string(stream));
+        Write("\nendstream\n");
+        EndObject();
+    }
+    pages_.push_back(object);
     return !failed_;
 }
 

@@ -46,8 +46,11 @@ class Document {
     // The image resource for an image (the same image is stored once). Thread-safe.
     int ImageFor(const QImage& image);
 
-    // Writes the next page with its content stream (Flate-compressed). Call in page order.
-    bool AddPage(const std::string& compressedContent);
+    // A page of one or more content streams (Flate-compressed, cut between operators), packed
+    // into one string to be handed on.
+    static std::string PackPage(const std::vector<std::string>& streams);
+    // Writes the next page, packed by PackPage. Call in page order.
+    bool AddPage(const std::string& page);
     int PageCount() const { return static_cast<int>(pages_.size()); }
     // Writes fonts, images, page tree and cross-reference table. False when writing failed.
     bool Finish();

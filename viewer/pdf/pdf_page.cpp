@@ -16,6 +16,11 @@ QPaintEngine* PageDevice::paintEngine() const {
     return engine_.get();
 }
 
+bool PageDevice::DrawUnclippedText(const QTransform& transform, const QPointF& position,
+                                   const QRawFont& font, const QString& text, const QColor& color) {
+    return engine_->DrawUnclippedText(transform, position, font, text, color);
+}
+
 std::string PageDevice::TakePage() {
     return engine_->TakePage();
 }

@@ -6,7 +6,12 @@
 // A page device may be used on any thread; several may draw into one document at once.
 #pragma once
 
+#include <QColor>
 #include <QPaintDevice>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+#include <QTransform>
 #include <memory>
 #include <string>
 
@@ -21,6 +26,10 @@ class PageDevice : public QPaintDevice {
     ~PageDevice() override;
 
     QPaintEngine* paintEngine() const override;
+
+    // See PaintEngine::DrawUnclippedText: for a painter on this device without a clip.
+    bool DrawUnclippedText(const QTransform& transform, const QPointF& position,
+                           const QRawFont& font, const QString& text, const QColor& color);
 
     // The page drawn so far as a compressed content stream; the device starts a new, empty
     // page (the painter stays active, its clip is kept).

@@ -17,6 +17,10 @@ namespace {
 // Page content is compressed quickly: a page report's curves make long streams, and the
 // fastest level keeps them within a fifth of the best size.
 constexpr int kContentLevel = 1;
+// Content beyond this is sent to be compressed while the page goes on.
+constexpr size_t kPartBytes = 1 << 20;
+// Parts being compressed at most; the drawing waits for the oldest beyond that.
+constexpr size_t kPartsInFlight = 6;
 
 bool Visible(const QColor& color) {
     return color.alpha() != 0;
@@ -52,13 +56,28 @@ void PaintEngine::StartPage() {
     clipDirty_ = true;
 }
 
+void PaintEngine::SendPart() {
+    if (parts_.size() >= kPartsInFlight) {
+        parts_.front().wait();
+    }
+    parts_.push_back(std::async(
+        std::launch::async, [part = std::move(content_)] { return Deflate(part, kContentLevel); }));
+    content_ = std::string();
+    content_.reserve(kPartBytes + kPartBytes / 4);
+}
+
 std::string PaintEngine::TakePage() {
     if (inClipBlock_) {
         content_ += "Q\n";
     }
-    std::string page = Deflate(content_, kContentLevel);
+    std::vector<std::string> streams;
+    for (std::future<std::string>& part : parts_) {
+        streams.push_back(part.get());
+    }
+    parts_.clear();
+    streams.push_back(Deflate(content_, kContentLevel));
     StartPage();
-    return page;
+    return Document::PackPage(streams);
 }
 
 void PaintEngine::updateState(const QPaintEngineState& changed) {
@@ -160,6 +179,10 @@ void PaintEngine::SetFillColor(const QColor& color) {
 }
 
 void PaintEngine::Prepare(bool stroke, bool fill) {
+    // Between two operators: the content may be cut here into another stream.
+    if (content_.size() > kPartBytes) {
+        SendPart();
+    }
     if (clipDirty_) {
         ApplyClip();
     }
@@ -416,28 +439,20 @@ PaintEngine::FontEntry& PaintEngine::FontFor(const QFont& font) {
     return fonts_.back();
 }
 
-void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
-    const QString text = item.text();
-    if (text.isEmpty() || !Visible(pen_.color())) {
-        return;
-    }
-    FontEntry& entry = FontFor(item.font());
+bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
+                            const QColor& color) {
     if (entry.resource < 0) {
-        TextAsOutlines(position, item);
-        return;
+        return false;
     }
     const QList<quint32> ids = entry.raw.glyphIndexesForString(text);
     if (ids.size() != text.size()) {
         // Characters outside the basic plane: drawn as outlines rather than guessed.
-        TextAsOutlines(position, item);
-        return;
+        return false;
     }
     for (qsizetype i = 0; i < ids.size(); ++i) {
         if ((ids[i] == 0 && text[i].unicode() >= 0x20) || ids[i] > 0xFFFF) {
-            // A character the font lacks: Qt would take it from another font; outlines
-            // show it as Qt shapes it.
-            TextAsOutlines(position, item);
-            return;
+            // A character the font lacks: Qt takes it from another font.
+            return false;
         }
     }
     const double size = entry.raw.pixelSize();
@@ -461,7 +476,7 @@ void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
         document_.UseGlyphs(entry.resource, added);
     }
     Prepare(false, false);
-    SetFillColor(pen_.color());
+    SetFillColor(color);
     const bool opened = BeginTransform();
     content_ += "BT /F" + std::to_string(entry.resource) + ' ';
     AppendNumber(content_, size);
@@ -473,6 +488,54 @@ void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
     }
     content_ += "> Tj ET\n";
     EndTransform(opened);
+    return true;
+}
+
+void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
+    const QString text = item.text();
+    if (text.isEmpty() || !Visible(pen_.color())) {
+        return;
+    }
+    if (!GlyphText(FontFor(item.font()), position, text, pen_.color())) {
+        TextAsOutlines(position, item);
+    }
+}
+
+bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& position,
+                                    const QRawFont& font, const QString& text,
+                                    const QColor& color) {
+    FontEntry* entry = nullptr;
+    for (FontEntry& known : fonts_) {
+        if (known.raw == font) {
+            entry = &known;
+            break;
+        }
+    }
+    if (entry == nullptr) {
+        if (fonts_.size() >= 16) {
+            fonts_.erase(fonts_.begin());
+        }
+        fonts_.push_back(
+            FontEntry{QFont(), font, font.isValid() ? document_.FontFor(font) : -1, {}});
+        entry = &fonts_.back();
+    }
+    if (entry->resource < 0) {
+        return false;
+    }
+    // The painter has no clip now, though it may not have told the engine yet.
+    if (clipEnabled_) {
+        clipEnabled_ = false;
+        clipDirty_ = true;
+    }
+    const QTransform painterTransform = transform_;
+    const bool painterTranslateOnly = translateOnly_;
+    transform_ = transform;
+    translateOnly_ = transform.type() <= QTransform::TxTranslate;
+    const bool drawn =
+        text.isEmpty() || !Visible(color) || GlyphText(*entry, position, text, color);
+    transform_ = painterTransform;
+    translateOnly_ = painterTranslateOnly;
+    return drawn;
 }
 
 void PaintEngine::TextAsOutlines(const QPointF& position, const QTextItem& item) {

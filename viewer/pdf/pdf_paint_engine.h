@@ -9,6 +9,8 @@
 #include <QPen>
 #include <QRawFont>
 #include <QTransform>
+#include <deque>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,15 @@ class PaintEngine : public QPaintEngine {
                    Qt::ImageConversionFlags flags) override;
     Type type() const override { return QPaintEngine::User; }
 
-    // The content drawn since the last call, compressed; starts the next page.
+    // A line of text in `font` at `position` (on its baseline) under `transform`, drawn
+    // directly as a glyph run, while the painter has no clip: Qt's text layout takes a lock
+    // that every drawing thread shares. False when the text needs Qt's layout (a character
+    // the font lacks, a font that is not embedded); then nothing was drawn.
+    bool DrawUnclippedText(const QTransform& transform, const QPointF& position,
+                           const QRawFont& font, const QString& text, const QColor& color);
+
+    // The content drawn since the last call as the document's page (see Document::AddPage);
+    // starts the next page.
     std::string TakePage();
 
   private:
@@ -62,9 +72,16 @@ class PaintEngine : public QPaintEngine {
         std::vector<bool> reported;  // glyph ids already handed to the document
     };
     FontEntry& FontFor(const QFont& font);
+    bool GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
+                   const QColor& color);
+
+    // A long page (a family of curves) is compressed in parts on other threads while it is
+    // drawn; the parts become the page's content streams.
+    void SendPart();
 
     Document& document_;
     std::string content_;
+    std::deque<std::future<std::string>> parts_;
     QPen pen_;
     QBrush brush_;
     QTransform transform_;

@@ -11,19 +11,26 @@ namespace {
 
 void AppendUnsigned(std::string& out, unsigned long long value) {
     char digits[24];
-    int n = 0;
+    char* end = digits + sizeof digits;
+    char* at = end;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        *--at = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    while (n > 0) {
-        out.push_back(digits[--n]);
-    }
+    out.append(at, static_cast<size_t>(end - at));
 }
 
 }  // namespace
 
 void AppendNumber(std::string& out, double value) {
+    // Curves are drawn in whole device units: most numbers are whole.
+    if (value >= 0.0 && value < 1e9) {
+        const auto whole = static_cast<unsigned long long>(value);
+        if (static_cast<double>(whole) == value) {
+            AppendUnsigned(out, whole);
+            return;
+        }
+    }
     // Beyond what any page holds, and not a number at all: drawn at the edge or at zero
     // rather than writing something a reader rejects.
     if (!std::isfinite(value)) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "pdf/pdf_page.h"
 #include "printing/paper_rule.h"
 
 namespace scopra {
@@ -56,7 +57,9 @@ const ReportCanvas::FontSet& ReportCanvas::Fonts(double points, bool bold) const
     auto found = fonts_.constFind(key);
     if (found == fonts_.constEnd()) {
         QFont font = ReportFont(points, bold);
-        found = fonts_.insert(key, FontSet{key, font, QFontMetricsF(font, painter_.device())});
+        const QFontMetricsF metrics(font, painter_.device());
+        found = fonts_.insert(key, FontSet{key, font, metrics.ascent(), metrics.lineSpacing(),
+                                           QRawFont::fromFont(QFont(font, painter_.device()))});
     }
     return found.value();
 }
@@ -72,7 +75,12 @@ double ReportCanvas::Advance(const FontSet& fonts, const QString& text) const {
     if (widths_.size() > 4096) {
         widths_.clear();
     }
-    const double width = fonts.metrics.horizontalAdvance(text);
+    double width = 0.0;
+    const QList<quint32> glyphs = fonts.raw.glyphIndexesForString(text);
+    for (const QPointF& advance :
+         fonts.raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics)) {
+        width += advance.x();
+    }
     widths_.insert(key, width);
     return width;
 }
@@ -118,9 +126,9 @@ void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double hei
             widths[i] = Advance(*fonts, lines[static_cast<qsizetype>(i)]);
         }
     }
-    const QFontMetricsF& metrics = fonts->metrics;
     painter_.setFont(fonts->font);
-    double baseline = box.top() + metrics.ascent();
+    auto* pdfPage = dynamic_cast<pdf::PageDevice*>(painter_.device());
+    double baseline = box.top() + fonts->ascent;
     for (size_t i = 0; i < widths.size(); ++i) {
         double x = box.left();
         if (style.align & Qt::AlignHCenter) {
@@ -128,8 +136,15 @@ void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double hei
         } else if (style.align & Qt::AlignRight) {
             x = box.right() - widths[i];
         }
-        painter_.drawText(QPointF(x, baseline), lines[static_cast<qsizetype>(i)]);
-        baseline += metrics.lineSpacing();
+        const QString& line = lines[static_cast<qsizetype>(i)];
+        // On the suite's own PDF pages a line goes straight to the page as a glyph run
+        // (the same glyphs and advances Qt would place, without its layout).
+        if (pdfPage == nullptr || painter_.hasClipping() ||
+            !pdfPage->DrawUnclippedText(painter_.transform(), QPointF(x, baseline), fonts->raw,
+                                        line, painter_.pen().color())) {
+            painter_.drawText(QPointF(x, baseline), line);
+        }
+        baseline += fonts->lineSpacing;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -71,7 +72,11 @@ class ReportCanvas {
     struct FontSet {
         int key;
         QFont font;
-        QFontMetricsF metrics;
+        double ascent;
+        double lineSpacing;
+        // Text widths come from the font's own glyph advances: asking QFontMetricsF takes a
+        // lock shared by every thread that draws text, and pages are drawn on several.
+        QRawFont raw;
     };
     const FontSet& Fonts(double points, bool bold) const;
     double Advance(const FontSet& fonts, const QString& text) const;

@@ -33,12 +33,12 @@
 namespace scopra {
 namespace {
 
-// Qt's PDF writer compresses every page through two buffers of about 16 MB that it takes
-// and frees again. With glibc's defaults the freed top of the heap goes back to the system
-// at once and is taken again for the next page, whose memory then faults in afresh: that
-// cost a third of the time of a page report. Blocks below 32 MB come from the heap and up
-// to 64 MB of freed heap is kept (set once for the process; resident memory grows only by
-// what is actually written).
+// Every page takes and frees buffers of some hundred kilobytes (a protocol's curve, the
+// page's content; Qt's PDF writer two of about 16 MB). With glibc's defaults such blocks are
+// mapped and unmapped each time, or the freed top of the heap goes back to the system at
+// once, and the next page's memory faults in afresh: that cost a third of the time of a
+// page report. Blocks below 32 MB come from the heap and up to 64 MB of freed heap is kept
+// (set once for the process; resident memory grows only by what is actually written).
 void KeepPageBuffers() {
 #if defined(__GLIBC__)
     static const bool kept = [] {
@@ -459,6 +459,7 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
         return result;
     }
     TraceText(kind == ReportKind::Page ? ">>> PrintPage" : ">>> PrintList");
+    KeepPageBuffers();
     const ReportPlan plan = PlanReport(kind, files, head, options);
     if (progress != nullptr) {
         progress->OutputStarting(plan.flow.pageCount);
