@@ -2,6 +2,8 @@
 // flow, counts of the family report, fonts, text and vector curves.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
@@ -273,6 +275,40 @@ TEST_F(ReportPdfTest, FontsAreEmbeddedTextIsRealAndCurvesAreVectors) {
         test::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_EQ(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2)  // header only
         << images.toStdString();
+}
+
+// Pages are drawn on several threads at once and written in their order; a cancel between
+// pages ends the job without leaving a file, whole or partial.
+TEST_F(ReportPdfTest, PagesDrawnOnThreadsKeepTheirOrderAndCancelLeavesNoFile) {
+    const std::vector<std::string> files = Protocols(40);
+    const QString path = Write(ReportKind::Page, files);
+    const auto words = PdfWords(path);
+    ASSERT_EQ(test::PdfPageCount(path), 40);
+    for (int page = 1; page <= 40; ++page) {
+        const QString text = test::PdfPageText(words, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Welle_42_%1.txt").arg(page - 1)))
+            << "page " << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("Seite %1 von 40").arg(page))) << "page " << page;
+    }
+
+    class CancelAt : public ReportProgress {
+      public:
+        bool PageStarting(int page, int) override { return page < 12; }
+    } cancel;
+    const QString cancelled = dir_.filePath(QStringLiteral("cancelled.pdf"));
+    QString error;
+    ReportResult result;
+    EXPECT_FALSE(WriteReportPdf(cancelled, QPageSize(QPageSize::A4), ReportKind::Page, files, head_,
+                                {}, &cancel, &result, &error));
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.pagesPrinted, 11);
+    EXPECT_FALSE(QFileInfo::exists(cancelled));
+    EXPECT_EQ(QDir(dir_.path())
+                  .entryList({QStringLiteral("*.pdf"), QStringLiteral("*.tmp")},
+                             QDir::Files | QDir::Hidden)
+                  .size(),
+              1)
+        << "only the first report, no temporary file left";
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+// Pages drawn with QPainter on the suite's own PDF device, read back with poppler's tools:
+// shapes, clips, images and text land where the painter put them, text stays text in
+// embedded fonts, and a long page is written as several content streams.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_page.h"
+
+namespace scopra::pdf {
+namespace {
+
+constexpr double kDpi = 600.0;
+
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "pdf-page-test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Millimetres in device units.
+double Mm(double mm) {
+    return mm * kDpi / 25.4;
+}
+
+class PdfPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("page.pdf"));
+    }
+
+    // Draws each of `pages` on its own page of an A4 document.
+    void WriteDocument(const std::vector<std::function<void(QPainter&)>>& pages) {
+        QFile file(path_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        Document document(file, QSizeF(595.276, 841.89), kDpi);
+        document.SetInfo(QStringLiteral("Titel"), QStringLiteral("Test"));
+        PageDevice device(document);
+        QPainter painter(&device);
+        for (const auto& draw : pages) {
+            painter.save();
+            draw(painter);
+            painter.restore();
+            ASSERT_TRUE(document.AddPage(device.TakePage()));
+        }
+        painter.end();
+        ASSERT_TRUE(document.Finish());
+    }
+
+    // Page `page` rendered at 72 dpi: one pixel per point.
+    QImage Render(int page = 1) const {
+        const QString prefix = dir_.filePath(QStringLiteral("render"));
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                 QString::number(page), QStringLiteral("-l"), QString::number(page),
+                 QStringLiteral("-singlefile"), QStringLiteral("-png"), path_, prefix});
+        return QImage(prefix + QStringLiteral(".png"));
+    }
+    // The colour at a place given in mm.
+    static QRgb At(const QImage& image, double xMm, double yMm) {
+        return image.pixel(static_cast<int>(xMm * 72 / 25.4), static_cast<int>(yMm * 72 / 25.4));
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+TEST_F(PdfPageTest, ShapesClipsImagesAndTextLandWhereThePainterPutThem) {
+    QImage picture(40, 40, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            picture.setPixel(x, y, qRgb(0, 160, 0));
+        }
+    }
+    WriteDocument({[&](QPainter& p) {
+                       p.fillRect(QRectF(Mm(10), Mm(10), Mm(30), Mm(30)), Qt::red);
+                       p.save();
+                       p.setClipRect(QRectF(Mm(50), Mm(10), Mm(15), Mm(30)));
+                       p.fillRect(QRectF(Mm(50), Mm(10), Mm(30), Mm(30)), Qt::blue);
+                       p.restore();
+                       // Drawn after the clip ended: not clipped.
+                       p.fillRect(QRectF(Mm(90), Mm(10), Mm(10), Mm(10)), Qt::blue);
+                       p.drawImage(QRectF(Mm(10), Mm(50), Mm(30), Mm(30)), picture);
+                       QFont font(QStringLiteral("Liberation Sans"));
+                       font.setPointSizeF(12);
+                       p.setFont(font);
+                       p.setPen(Qt::black);
+                       p.drawText(QPointF(Mm(10), Mm(100)), QStringLiteral("Müller Čermák Größe"));
+                       p.translate(Mm(150), Mm(150));
+                       p.rotate(-90);
+                       p.drawText(QPointF(0, 0), QStringLiteral("Achse"));
+                   },
+                   [](QPainter& p) {
+                       p.setFont(QFont(QStringLiteral("Liberation Sans"), 20));
+                       p.drawText(QPointF(Mm(20), Mm(40)), QStringLiteral("Zweite Seite"));
+                   }});
+
+    EXPECT_TRUE(
+        RunTool(QStringLiteral("pdfinfo"), {path_}).contains(QRegularExpression("Pages:\\s+2\\n")));
+    const QImage page = Render();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(At(page, 25, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(At(page, 57, 25), qRgb(0, 0, 255)) << "inside the clip";
+    EXPECT_EQ(At(page, 72, 25), qRgb(255, 255, 255)) << "clipped away";
+    EXPECT_EQ(At(page, 95, 15), qRgb(0, 0, 255)) << "after the clip";
+    EXPECT_EQ(At(page, 15, 65), qRgb(0, 160, 0)) << "the image's opaque half";
+    EXPECT_EQ(At(page, 35, 65), qRgb(255, 255, 255)) << "the image's transparent half";
+
+    const QString text = RunTool(QStringLiteral("pdftotext"), {path_, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Müller Čermák Größe"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Achse")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Zweite Seite")));
+    // The first word's box: on its baseline at 10 mm from the left edge.
+    const QString box =
+        RunTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), path_, QStringLiteral("-")});
+    const QRegularExpressionMatch word =
+        QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>Müller<")).match(box);
+    ASSERT_TRUE(word.hasMatch()) << box.toStdString();
+    EXPECT_NEAR(word.captured(1).toDouble() * 25.4 / 72, 10.0, 0.3);
+
+    const QString fonts = RunTool(QStringLiteral("pdffonts"), {path_});
+    const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(lines.isEmpty()) << fonts.toStdString();
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.contains(QStringLiteral("CID TrueType")) &&
+                    line.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))))
+            << "embedded subset with a text map: " << line.toStdString();
+    }
+}
+
+TEST_F(PdfPageTest, LongPageIsWrittenAsSeveralStreamsAndDrawsToTheEnd) {
+    WriteDocument({[](QPainter& p) {
+        p.setPen(QPen(Qt::black, 0));
+        // About 3 MB of line operators.
+        for (int i = 0; i < 150000; ++i) {
+            const double x = Mm(20) + (i % 3000);
+            p.drawLine(QPointF(x, Mm(20)), QPointF(x + 1, Mm(30)));
+        }
+        p.fillRect(QRectF(Mm(100), Mm(100), Mm(20), Mm(20)), Qt::red);
+    }});
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch contents =
+        QRegularExpression(QStringLiteral("/Contents \\[([0-9 R]+)\\]"))
+            .match(QString::fromLatin1(file.readAll()));
+    ASSERT_TRUE(contents.hasMatch());
+    EXPECT_GT(contents.captured(1).count(QLatin1Char('R')), 1);
+    const QImage page = Render();
+    EXPECT_EQ(At(page, 110, 110), qRgb(255, 0, 0)) << "what came after the first part";
+    EXPECT_NE(At(page, 21, 25), qRgb(255, 255, 255));
+}
+
+TEST_F(PdfPageTest, CharactersTheFontLacksAreStillDrawn) {
+    WriteDocument({[](QPainter& p) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(40);
+        p.setFont(font);
+        p.drawText(QPointF(Mm(20), Mm(40)), QString::fromUtf8("\xE2\x9C\x93\xE2\x9C\x93"));
+    }});
+    const QImage page = Render();
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = static_cast<int>(20 * 72 / 25.4); y < static_cast<int>(42 * 72 / 25.4); ++y) {
+        for (int x = static_cast<int>(20 * 72 / 25.4); x < static_cast<int>(60 * 72 / 25.4); ++x) {
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20);
+}
+
+}  // namespace
+}  // namespace scopra::pdf
