@@ -176,7 +176,7 @@ int Document::ImageFor(const QImage& image) {
     return static_cast<int>(images_.size()) - 1;
 }
 
-void Document::Write(const std::string& text) {
+void Document::Write(std::string_view text) {
     if (failed_) {
         return;
     }
@@ -202,7 +202,7 @@ void Document::EndObject() {
     Write("endobj\n");
 }
 
-void Document::WriteStream(const std::string& dictionaryEntries, const std::string& data) {
+void Document::WriteStream(const std::string& dictionaryEntries, std::string_view data) {
     Write("<<" + dictionaryEntries + " /Length " + std::to_string(data.size()) + ">>\nstream\n");
     Write(data);
     Write("\nendstream\n");
@@ -246,9 +246,7 @@ bool Document::AddPage(const std::string& page) {
     EndObject();
     for (const std::string_view stream : streams) {
         BeginObject();
-        Write("<</Filter /FlateDecode /Length " + std::to_string(stream.size()) + ">>\nstream\n");
-        Write(std::string(stream));
-        Write("\nendstream\n");
+        WriteStream("/Filter /FlateDecode", stream);
         EndObject();
     }
     pages_.push_back(object);

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/truetype_subset.h"
@@ -74,8 +75,8 @@ class Document {
 
     int BeginObject(int number = 0);
     void EndObject();
-    void WriteStream(const std::string& dictionaryEntries, const std::string& data);
-    void Write(const std::string& text);
+    void WriteStream(const std::string& dictionaryEntries, std::string_view data);
+    void Write(std::string_view text);
     void WriteFont(size_t index, Font& font, std::string& resources);
     void WriteImage(size_t index, const Image& image, std::string& resources);
 

@@ -140,42 +140,36 @@ void PaintEngine::ApplyClip() {
     clipDirty_ = false;
 }
 
-void PaintEngine::SetStrokeColor(const QColor& color) {
+namespace {
+
+// Sets a colour unless the content's state has it already; `stroke` picks the stroking or
+// the filling colour. Greys take the one-component operator.
+void SetColor(std::string& content, QRgb& current, const QColor& color, bool stroke) {
     const QRgb rgb = color.rgb() | 0xFF000000u;
-    if (rgb == strokeColor_) {
+    if (rgb == current) {
         return;
     }
-    strokeColor_ = rgb;
+    current = rgb;
+    AppendComponent(content, qRed(rgb) / 255.0);
     if (qRed(rgb) == qGreen(rgb) && qGreen(rgb) == qBlue(rgb)) {
-        AppendComponent(content_, qRed(rgb) / 255.0);
-        content_ += " G\n";
+        content += stroke ? " G\n" : " g\n";
         return;
     }
-    AppendComponent(content_, qRed(rgb) / 255.0);
-    content_ += ' ';
-    AppendComponent(content_, qGreen(rgb) / 255.0);
-    content_ += ' ';
-    AppendComponent(content_, qBlue(rgb) / 255.0);
-    content_ += " RG\n";
+    content += ' ';
+    AppendComponent(content, qGreen(rgb) / 255.0);
+    content += ' ';
+    AppendComponent(content, qBlue(rgb) / 255.0);
+    content += stroke ? " RG\n" : " rg\n";
+}
+
+}  // namespace
+
+void PaintEngine::SetStrokeColor(const QColor& color) {
+    SetColor(content_, strokeColor_, color, true);
 }
 
 void PaintEngine::SetFillColor(const QColor& color) {
-    const QRgb rgb = color.rgb() | 0xFF000000u;
-    if (rgb == fillColor_) {
-        return;
-    }
-    fillColor_ = rgb;
-    if (qRed(rgb) == qGreen(rgb) && qGreen(rgb) == qBlue(rgb)) {
-        AppendComponent(content_, qRed(rgb) / 255.0);
-        content_ += " g\n";
-        return;
-    }
-    AppendComponent(content_, qRed(rgb) / 255.0);
-    content_ += ' ';
-    AppendComponent(content_, qGreen(rgb) / 255.0);
-    content_ += ' ';
-    AppendComponent(content_, qBlue(rgb) / 255.0);
-    content_ += " rg\n";
+    SetColor(content_, fillColor_, color, false);
 }
 
 void PaintEngine::Prepare(bool stroke, bool fill) {
