@@ -31,7 +31,7 @@ class PageDevice : public QPaintDevice {
     bool DrawUnclippedText(const QTransform& transform, const QPointF& position,
                            const QRawFont& font, const QString& text, const QColor& color);
 
-    // The page drawn so far as a compressed content stream; the device starts a new, empty
+    // The page drawn so far, packed for Document::AddPage; the device starts a new, empty
     // page (the painter stays active, its clip is kept).
     std::string TakePage();
 

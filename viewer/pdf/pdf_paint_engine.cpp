@@ -127,12 +127,10 @@ void PaintEngine::ApplyClip() {
     }
     if (clipEnabled_ && !clips_.empty()) {
         content_ += "q\n";
+        // Clips are kept in device units; every drawing sets its own offset afterwards.
+        offset_ = QPointF();
         for (const QPainterPath& clip : clips_) {
-            const QPointF none;
-            const QPointF saved = offset_;
-            offset_ = none;
             AppendPath(clip);
-            offset_ = saved;
             content_ += clip.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n";
         }
         inClipBlock_ = true;
@@ -187,7 +185,7 @@ void PaintEngine::Prepare(bool stroke, bool fill) {
         lineWidth_ = -1.0;
         cap_ = -1;
         join_ = -1;
-        dash_.clear();
+        dash_ = "[]";
         stateKnown_ = true;
     }
     if (stroke) {
@@ -223,10 +221,10 @@ void PaintEngine::Prepare(bool stroke, bool fill) {
             }
             dash += ']';
         }
-        if (dash != dash_ && !(dash_.empty() && dash == "[]")) {
+        if (dash != dash_) {
             content_ += dash + " 0 d\n";
+            dash_ = dash;
         }
-        dash_ = dash;
     }
     if (fill) {
         SetFillColor(brush_.color());
@@ -424,12 +422,14 @@ PaintEngine::FontEntry& PaintEngine::FontFor(const QFont& font) {
             return entry;
         }
     }
+    return AddFont(font, QRawFont::fromFont(font));
+}
+
+PaintEngine::FontEntry& PaintEngine::AddFont(const QFont& font, const QRawFont& raw) {
     if (fonts_.size() >= 16) {
         fonts_.erase(fonts_.begin());
     }
-    QRawFont raw = QRawFont::fromFont(font);
-    const int resource = raw.isValid() ? document_.FontFor(raw) : -1;
-    fonts_.push_back(FontEntry{font, raw, resource, {}});
+    fonts_.push_back(FontEntry{font, raw, raw.isValid() ? document_.FontFor(raw) : -1, {}});
     return fonts_.back();
 }
 
@@ -506,12 +506,7 @@ bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& 
         }
     }
     if (entry == nullptr) {
-        if (fonts_.size() >= 16) {
-            fonts_.erase(fonts_.begin());
-        }
-        fonts_.push_back(
-            FontEntry{QFont(), font, font.isValid() ? document_.FontFor(font) : -1, {}});
-        entry = &fonts_.back();
+        entry = &AddFont(QFont(), font);
     }
     if (entry->resource < 0) {
         return false;

@@ -72,6 +72,8 @@ class PaintEngine : public QPaintEngine {
         std::vector<bool> reported;  // glyph ids already handed to the document
     };
     FontEntry& FontFor(const QFont& font);
+    // Keeps a font among the recent ones, registered with the document.
+    FontEntry& AddFont(const QFont& font, const QRawFont& raw);
     bool GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
                    const QColor& color);
 

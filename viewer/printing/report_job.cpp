@@ -13,8 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -33,12 +33,12 @@
 namespace scopra {
 namespace {
 
-// Every page takes and frees buffers of some hundred kilobytes (a protocol's curve, the
-// page's content; Qt's PDF writer two of about 16 MB). With glibc's defaults such blocks are
-// mapped and unmapped each time, or the freed top of the heap goes back to the system at
-// once, and the next page's memory faults in afresh: that cost a third of the time of a
-// page report. Blocks below 32 MB come from the heap and up to 64 MB of freed heap is kept
-// (set once for the process; resident memory grows only by what is actually written).
+// Qt's PDF writer compresses every page through two buffers of about 16 MB that it takes
+// and frees again. With glibc's defaults the freed top of the heap goes back to the system
+// at once and is taken again for the next page, whose memory then faults in afresh: that
+// cost a third of the time of a page report. Blocks below 32 MB come from the heap and up
+// to 64 MB of freed heap is kept (set once for the process; resident memory grows only by
+// what is actually written).
 void KeepPageBuffers() {
 #if defined(__GLIBC__)
     static const bool kept = [] {
@@ -261,19 +261,16 @@ class PageQueue {
         {
             const std::lock_guard lock(mutex_);
             pages_[index] = std::move(page);
-            ready_.insert(index);
         }
         pageReady_.notify_all();
     }
     // Page `index` when drawn, waiting at most `wait`.
     std::optional<std::string> Take(size_t index, std::chrono::milliseconds wait) {
         std::unique_lock lock(mutex_);
-        if (!pageReady_.wait_for(lock, wait, [&] { return ready_.count(index) != 0; })) {
+        if (!pageReady_.wait_for(lock, wait, [&] { return pages_[index].has_value(); })) {
             return std::nullopt;
         }
-        ready_.erase(index);
-        std::string page = std::move(pages_[index]);
-        pages_[index] = std::string();
+        std::optional<std::string> page = std::exchange(pages_[index], std::nullopt);
         delivered_ = index + 1;
         lock.unlock();
         spaceFree_.notify_all();
@@ -291,8 +288,7 @@ class PageQueue {
     std::mutex mutex_;
     std::condition_variable spaceFree_;
     std::condition_variable pageReady_;
-    std::vector<std::string> pages_;
-    std::set<size_t> ready_;
+    std::vector<std::optional<std::string>> pages_;  // drawn and not yet taken
     size_t window_;
     size_t next_ = 0;
     size_t delivered_ = 0;
@@ -459,7 +455,6 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
         return result;
     }
     TraceText(kind == ReportKind::Page ? ">>> PrintPage" : ">>> PrintList");
-    KeepPageBuffers();
     const ReportPlan plan = PlanReport(kind, files, head, options);
     if (progress != nullptr) {
         progress->OutputStarting(plan.flow.pageCount);
