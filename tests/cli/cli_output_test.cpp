@@ -2,8 +2,6 @@
 // disk, a full pipe) is an error with a message, and a picture is never left half-written.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../util/file_size_limit.h"
 #include "run_cli.h"
 
 namespace scopra {
@@ -67,15 +66,10 @@ TEST_F(CliChartOutputTest, AFullDiskFailsWithAMessageAndLeavesNoPartialPicture) 
     // Files may not grow beyond 2000 bytes, far less than the picture needs: its writes fail
     // half-way as on a full disk (the signal that would end the program is ignored, as a full
     // disk sends none). The limit and the ignored signal pass to the program.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 2000;
-    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    test::FileSizeLimit limit(2000);
+    ASSERT_TRUE(limit.Active());
     CliResult r = RunCli({"chart", "--png", png.string(), kProtocol});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, handler);
+    limit.Lift();
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("cannot write " + png.string()), std::string::npos) << r.err;
     EXPECT_EQ(Read(png), "the last picture");
@@ -85,15 +79,10 @@ TEST_F(CliChartOutputTest, AFullDiskFailsWithAMessageAndLeavesNoPartialPicture) 
 TEST_F(CliChartOutputTest, AReportOnAFullDiskFailsAndLeavesNoPartialFile) {
     const fs::path pdf = dir_ / "report.pdf";
     std::ofstream(pdf, std::ios::binary) << "the last report";
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 4000;
-    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    test::FileSizeLimit limit(4000);
+    ASSERT_TRUE(limit.Active());
     CliResult r = RunCli({"print", "--kind", "page", "--pdf", pdf.string(), kProtocol});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, handler);
+    limit.Lift();
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("cannot write " + pdf.string()), std::string::npos) << r.err;
     EXPECT_EQ(Read(pdf), "the last report");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../util/file_size_limit.h"
 #include "protocol/protocol_ini.h"
 #include "util/number_format.h"
 #include "util/paths.h"
@@ -232,16 +231,11 @@ TEST(SettingsFile, SavingKeepsForeignKeysAndNeverLeavesAHalfWrittenFile) {
 
     // A full disk (here: a file size limit below the file's size) fails with a reason and
     // leaves the file as it was.
-    struct rlimit limit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const struct rlimit before = limit;
-    limit.rlim_cur = 64;
-    sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    test::FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.Active());
     values.language = kCzech;
     const bool written = SaveSettingsFile(path, values, &error);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    ::signal(SIGXFSZ, handler);
+    limit.Lift();
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("Scopra.ini"), std::string::npos) << error;
     EXPECT_EQ(FileText(path), saved);

@@ -2,13 +2,12 @@
 // it, and the Qt-free rules behind it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "../util/file_size_limit.h"
 #include "plugin_test_support.h"
 #include "plugins/common/export_tools.h"
 #include "plugins/common/fixed_point.h"
@@ -298,15 +297,10 @@ TEST_F(ExcelPluginTest, AFullDiskLeavesNoPartialOutput) {
     WriteFile(folder_ / "p.csv", "the last export");
     // Writing beyond the limit fails as on a full disk (the signal that would end the
     // process is ignored, as a full disk sends none).
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 200;
-    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    test::FileSizeLimit limit(200);
+    ASSERT_TRUE(limit.Active());
     export_(path.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, handler);
+    limit.Lift();
     EXPECT_EQ(ReadFile(folder_ / "p.csv"), "the last export");
     std::vector<std::string> names;
     for (const auto& entry : test::fs::directory_iterator(folder_.Path()))

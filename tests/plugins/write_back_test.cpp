@@ -3,8 +3,6 @@
 // files left by a killed run, long names and protocols deleted during an export.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -12,6 +10,7 @@
 
 #include <thread>
 
+#include "../util/file_size_limit.h"
 #include "plugin_test_support.h"
 #include "plugins/common/export_tools.h"
 #include "plugins/common/plugin_contract.h"
@@ -272,15 +271,10 @@ TEST_F(WriteBackTest, AFullDiskLeavesTheProtocolAsItWas) {
     // none).
     std::string path = Protocol(kLine + std::string(500, ';') + "\r\n");
     const std::string before = ReadFile(path).value_or("");
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limit = saved;
-    limit.rlim_cur = kLine.size() + 50;
-    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    test::FileSizeLimit limit(kLine.size() + 50);
+    ASSERT_TRUE(limit.Active());
     judge(path.c_str(), nullptr, 0);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, handler);
+    limit.Lift();
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(Names(folder_), (std::vector<std::string>{"Integral.ini", "Integral.so", "p.txt"}));
 }

@@ -1,8 +1,6 @@
 #include "util/atomic_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "scratch_folder_test.h"
 
 namespace scopra {
@@ -113,15 +112,10 @@ TEST_F(AtomicFileTest, AFullDiskIsReportedAndLeavesNothingBehind) {
 
     // The same through the whole-file form, with writes that stop half-way: a file size
     // limit fails the writes beyond it as a full disk does.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 1000;
-    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    test::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.Active());
     bool saved_ok = SaveFileAtomically(Path("f"), std::string(5000, 'n'), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, handler);
+    limit.Lift();
     EXPECT_FALSE(saved_ok);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(Read(Path("f")), "old");

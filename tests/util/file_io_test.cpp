@@ -1,8 +1,6 @@
 #include "util/file_io.h"
 #include "util/atomic_file.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_size_limit.h"
 #include "scratch_folder_test.h"
 
 namespace scopra {
@@ -90,16 +89,11 @@ TEST_F(FileIoTest, MissingFolderFails) {
 TEST_F(FileIoTest, FailedWriteLeavesTheOldFileAsItWas) {
     ASSERT_TRUE(SaveFileAtomically(Path("p.txt"), "old contents"));
     // A file-size limit makes the write fail even for root; the signal it raises is ignored.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 4;
-    auto previous = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    test::FileSizeLimit limit(4);
+    ASSERT_TRUE(limit.Active());
     std::string error;
     bool written = SaveFileAtomically(Path("p.txt"), std::string(1000, 'n'), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    limit.Lift();
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
