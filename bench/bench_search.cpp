@@ -82,6 +82,16 @@ void DropArchiveFromCache() {
     }
 }
 
+// Before a timed pass: with the argument 1 ("cold") the archive leaves the page cache first,
+// outside the timing.
+void StartPass(benchmark::State& state) {
+    if (state.range(0) != 0) {
+        state.PauseTiming();
+        DropArchiveFromCache();
+        state.ResumeTiming();
+    }
+}
+
 void SetBytesCounters(benchmark::State& state, size_t files, size_t bytesRead) {
     state.counters["files"] = static_cast<double>(files);
     state.counters["bytes_read"] = static_cast<double>(bytesRead);
@@ -95,11 +105,7 @@ void BM_SearchAllDates(benchmark::State& state) {
     const scopra::SearchCriteria criteria = AllDates();
     scopra::SearchOutcome outcome;
     for (auto _ : state) {
-        if (state.range(0) != 0) {
-            state.PauseTiming();
-            DropArchiveFromCache();
-            state.ResumeTiming();
-        }
+        StartPass(state);
         outcome = scopra::SearchArchive(criteria);
         benchmark::DoNotOptimize(outcome.found.data());
     }
@@ -154,11 +160,7 @@ bool OnPath(const std::string& program) {
 void BM_GrepL(benchmark::State& state) {
     const std::string dir = ArchiveDir();
     for (auto _ : state) {
-        if (state.range(0) != 0) {
-            state.PauseTiming();
-            DropArchiveFromCache();
-            state.ResumeTiming();
-        }
+        StartPass(state);
         if (!RunQuietly({"grep", "-rlE", "--include=*.txt", "^Result=[1-9]", dir})) {
             state.SkipWithError("grep cannot be started");
             return;
@@ -177,11 +179,7 @@ void BM_ListFilesWithOneKey(benchmark::State& state) {
     state.SetLabel(ripgrep ? "rg -l" : "grep -rl (no rg)");
     const std::string dir = ArchiveDir();
     for (auto _ : state) {
-        if (state.range(0) != 0) {
-            state.PauseTiming();
-            DropArchiveFromCache();
-            state.ResumeTiming();
-        }
+        StartPass(state);
         const bool ran = ripgrep ? RunQuietly({"rg", "-l", "--glob", "*.txt", "Time=", dir})
                                  : RunQuietly({"grep", "-rl", "--include=*.txt", "Time=", dir});
         if (!ran) {
@@ -265,11 +263,7 @@ void BM_ReadEveryByte(benchmark::State& state) {
     size_t bytes = 0;
     size_t files = 0;
     for (auto _ : state) {
-        if (state.range(0) != 0) {
-            state.PauseTiming();
-            DropArchiveFromCache();
-            state.ResumeTiming();
-        }
+        StartPass(state);
         bytes = 0;
         const std::vector<std::string> candidates = scopra::CollectCandidates(criteria);
         files = candidates.size();

@@ -2,15 +2,11 @@
 // disk, a full pipe) is an error with a message, and a picture is never left half-written.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "../util/file_size_limit.h"
+#include "../util/scratch_folder_test.h"
 #include "run_cli.h"
 
 namespace scopra {
@@ -32,36 +28,10 @@ TEST(CliOutput, AFullStandardOutputIsReported) {
 }
 
 #if SCOPRA_CLI_CHART
-class CliChartOutputTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("scopra-cli-output-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path dir_;
-};
+class CliChartOutputTest : public ScratchFolderTest {};
 
 TEST_F(CliChartOutputTest, AFullDiskFailsWithAMessageAndLeavesNoPartialPicture) {
-    const fs::path png = dir_ / "chart.png";
+    const fs::path png = folder_ / "chart.png";
     std::ofstream(png, std::ios::binary) << "the last picture";
     // Files may not grow beyond 2000 bytes, far less than the picture needs: its writes fail
     // half-way as on a full disk (the signal that would end the program is ignored, as a full
@@ -77,7 +47,7 @@ TEST_F(CliChartOutputTest, AFullDiskFailsWithAMessageAndLeavesNoPartialPicture) 
 }
 
 TEST_F(CliChartOutputTest, AReportOnAFullDiskFailsAndLeavesNoPartialFile) {
-    const fs::path pdf = dir_ / "report.pdf";
+    const fs::path pdf = folder_ / "report.pdf";
     std::ofstream(pdf, std::ios::binary) << "the last report";
     test::FileSizeLimit limit(4000);
     ASSERT_TRUE(limit.Active());
@@ -89,25 +59,25 @@ TEST_F(CliChartOutputTest, AReportOnAFullDiskFailsAndLeavesNoPartialFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"report.pdf"});
 
     // A name as long as a folder allows.
-    const fs::path longName = dir_ / (std::string(251, 'r') + ".pdf");
+    const fs::path longName = folder_ / (std::string(251, 'r') + ".pdf");
     r = RunCli({"print", "--kind", "list", "--pdf", longName.string(), kProtocol});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Read(longName).substr(0, 5), "%PDF-");
 }
 
 TEST_F(CliChartOutputTest, ALinkAtTheOutputPathIsReplacedNotWrittenThrough) {
-    const fs::path target = dir_ / "protocol.txt";
+    const fs::path target = folder_ / "protocol.txt";
     std::ofstream(target, std::ios::binary) << "[BASIC]\r\n";
-    fs::create_symlink("protocol.txt", dir_ / "chart.png");
-    CliResult r = RunCli({"chart", "--png", (dir_ / "chart.png").string(), kProtocol});
+    fs::create_symlink("protocol.txt", folder_ / "chart.png");
+    CliResult r = RunCli({"chart", "--png", (folder_ / "chart.png").string(), kProtocol});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Read(target), "[BASIC]\r\n");
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "chart.png")));
-    EXPECT_EQ(Read(dir_ / "chart.png").substr(1, 3), "PNG");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder_ / "chart.png")));
+    EXPECT_EQ(Read(folder_ / "chart.png").substr(1, 3), "PNG");
 
     // A folder at the output path is an error, not a picture beside it.
-    fs::create_directory(dir_ / "folder.png");
-    r = RunCli({"chart", "--png", (dir_ / "folder.png").string(), kProtocol});
+    fs::create_directory(folder_ / "folder.png");
+    r = RunCli({"chart", "--png", (folder_ / "folder.png").string(), kProtocol});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
     EXPECT_EQ(Names(), (std::vector<std::string>{"chart.png", "folder.png", "protocol.txt"}));
