@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 #include <QTextItem>
@@ -26,10 +27,18 @@ bool Visible(const QColor& color) {
     return color.alpha() != 0;
 }
 
+// What the engine draws itself: solid colours with any alpha, affine transforms, paths and
+// images. For everything else (gradients, pattern and texture brushes, pens filled with a
+// brush, the painter's opacity, perspective) QPainter paints the shape into an image of the
+// page's resolution and hands the engine that image; text under those is filled as outlines
+// through the painter (see drawTextItem). Composition modes are refused by QPainter.
+constexpr QPaintEngine::PaintEngineFeatures kFeatures =
+    QPaintEngine::PrimitiveTransform | QPaintEngine::PixmapTransform | QPaintEngine::AlphaBlend |
+    QPaintEngine::PainterPaths | QPaintEngine::Antialiasing | QPaintEngine::PaintOutsidePaintEvent;
+
 }  // namespace
 
-PaintEngine::PaintEngine(Document& document)
-    : QPaintEngine(QPaintEngine::AllFeatures), document_(document) {}
+PaintEngine::PaintEngine(Document& document) : QPaintEngine(kFeatures), document_(document) {}
 
 bool PaintEngine::begin(QPaintDevice* /*device*/) {
     if (content_.empty()) {
@@ -91,6 +100,9 @@ void PaintEngine::updateState(const QPaintEngineState& changed) {
     }
     if (flags & DirtyBrush) {
         brush_ = changed.brush();
+    }
+    if (flags & DirtyOpacity) {
+        opacity_ = changed.opacity();
     }
     const auto updateClip = [this](const QPainterPath& path, Qt::ClipOperation operation) {
         if (operation == Qt::NoClip) {
@@ -164,10 +176,21 @@ void SetColor(std::string& content, QRgb& current, const QColor& color, bool str
 
 void PaintEngine::SetStrokeColor(const QColor& color) {
     SetColor(content_, strokeColor_, color, true);
+    SetAlpha(color.alpha(), fillAlpha_);
 }
 
 void PaintEngine::SetFillColor(const QColor& color) {
     SetColor(content_, fillColor_, color, false);
+    SetAlpha(strokeAlpha_, color.alpha());
+}
+
+void PaintEngine::SetAlpha(int stroke, int fill) {
+    if (stroke == strokeAlpha_ && fill == fillAlpha_) {
+        return;
+    }
+    strokeAlpha_ = stroke;
+    fillAlpha_ = fill;
+    content_ += "/GS" + std::to_string(document_.AlphaStateFor(stroke, fill)) + " gs\n";
 }
 
 void PaintEngine::Prepare(bool stroke, bool fill) {
@@ -186,6 +209,8 @@ void PaintEngine::Prepare(bool stroke, bool fill) {
         cap_ = -1;
         join_ = -1;
         dash_ = "[]";
+        strokeAlpha_ = 255;
+        fillAlpha_ = 255;
         stateKnown_ = true;
     }
     if (stroke) {
@@ -486,6 +511,12 @@ bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QSt
 }
 
 void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
+    if (pen_.brush().style() != Qt::SolidPattern || opacity_ != 1.0) {
+        // QPainter hands text to the engine as it is. Qt's own implementation fills the
+        // glyph outlines through the painter, which paints what this engine does not draw.
+        QPaintEngine::drawTextItem(position, item);
+        return;
+    }
     const QString text = item.text();
     if (text.isEmpty() || !Visible(pen_.color())) {
         return;
@@ -509,6 +540,10 @@ bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& 
         entry = &AddFont(QFont(), font);
     }
     if (entry->resource < 0) {
+        return false;
+    }
+    // Under the painter's opacity the text goes through QPainter (see drawTextItem).
+    if (painter() != nullptr && painter()->opacity() != 1.0) {
         return false;
     }
     // The painter has no clip now, though it may not have told the engine yet.
@@ -547,6 +582,8 @@ void PaintEngine::drawImage(const QRectF& target, const QImage& image, const QRe
     const QRect part = source.toAlignedRect().intersected(image.rect());
     const int resource = document_.ImageFor(part == image.rect() ? image : image.copy(part));
     Prepare(false, false);
+    // The image carries its own transparency; the fill alpha would apply to it as well.
+    SetAlpha(strokeAlpha_, 255);
     const bool opened = BeginTransform();
     content_ += "q ";
     AppendNumber(content_, target.width());
