@@ -173,7 +173,10 @@ TEST_F(FolderTreeTest, FoldersCreatedAndRemovedAppearAndDisappearByThemselves) {
     const FolderNode* day = tree_.SelectPath(home_ + QStringLiteral("/data/2004/0508"));
     ASSERT_NE(day, nullptr);
     std::vector<const FolderNode*> changes;
-    QObject::connect(&tree_, &TFolderTree::Change,
+    // Ends the connection before `changes` goes: the tree reports its last change when the
+    // fixture takes it down.
+    QObject listener;
+    QObject::connect(&tree_, &TFolderTree::Change, &listener,
                      [&](const FolderNode* node) { changes.push_back(node); });
 
     // The new folder sorts before the selected one: the selection moves with its node.
@@ -233,9 +236,10 @@ TEST_F(FolderTreeTest, AListingThatFailsLeavesTheNodeClosed) {
     const FolderNode* gamma = tree_.SelectPath(home_ + QStringLiteral("/gamma"));
     ASSERT_NE(gamma, nullptr);
     bool failed = false;
-    QObject::connect(&tree_, &TFolderTree::ChildrenLoaded, [&](const FolderNode* node, bool ok) {
-        failed = failed || (node == gamma && !ok);
-    });
+    QObject listener;  // ends the connection before `failed` goes
+    QObject::connect(
+        &tree_, &TFolderTree::ChildrenLoaded, &listener,
+        [&](const FolderNode* node, bool ok) { failed = failed || (node == gamma && !ok); });
     tree_.SetExpanded(gamma, true);
     EXPECT_EQ(ChildTexts(gamma), QStringList{"Wird gelesen ..."});  // while it is being listed
     ASSERT_TRUE(test::WaitUntil([&] { return failed; }));
