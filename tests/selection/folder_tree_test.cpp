@@ -266,7 +266,9 @@ TEST_F(FolderTreeTest, ASlowFolderNeverBlocksTheWindow) {
     QElapsedTimer clock;
     clock.start();
     tree_.SetExpanded(alpha, true);  // returns at once; the listing runs elsewhere
-    EXPECT_LT(clock.elapsed(), 100);
+    // Well below the two seconds the folder takes, also in a slow (sanitizer) build; still
+    // loading, so it did not wait for the listing to give up either.
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(tree_.IsLoading(alpha));
     ASSERT_TRUE(test::WaitUntil([&] { return !tree_.IsLoading(alpha); }, 1500));
     EXPECT_LT(clock.elapsed(), 1000);
