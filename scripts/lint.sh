@@ -9,10 +9,11 @@
 #   scripts/lint.sh --changed  both on the files changed against main (while you work)
 #
 # The commit clang-tidy last passed on is kept in the user's cache folder, one file per
-# checkout, and only when the checkout had no changes beyond it. Without such a commit, or
-# when it is not an ancestor of HEAD, or when .clang-tidy, the build files or clang-tidy
-# itself changed since, every source is checked. A changed header re-checks the sources
-# that include it (from the default build's dependency records; every source without them).
+# checkout, with the compile commands of that run, and only when the checkout had no changes
+# beyond it. Since then, a changed source is checked again, and so is every source that
+# includes a changed header (from the default build's dependency records) or whose compile
+# command changed. Every source is checked without such a commit, when it is not an ancestor
+# of HEAD, or when .clang-tidy or clang-tidy itself changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -46,6 +47,22 @@ sources_including() {
         }' | sort -u
 }
 
+# The sources whose compile command differs from the one kept with the record (a missing
+# record: fails).
+sources_recompiled() {
+    [ -f "$record.commands" ] || return 1
+    python3 - "$record.commands" build/compile_commands.json "$root/" <<'PY'
+import json, sys
+def commands(path):
+    with open(path) as f:
+        return {e["file"]: (e["directory"], e.get("command") or e.get("arguments")) for e in json.load(f)}
+old, new, root = commands(sys.argv[1]), commands(sys.argv[2]), sys.argv[3]
+for source, command in new.items():
+    if old.get(source) != command and source.startswith(root):
+        print(source[len(root):])
+PY
+}
+
 # The files to look at: all, those changed against main, or those changed since the
 # recorded commit (empty `base`: all).
 base=""
@@ -73,8 +90,7 @@ else
         everything=false
         for f in "${changed[@]}"; do
             case "$f" in
-                .clang-tidy | CMakeLists.txt | */CMakeLists.txt | CMakePresets.json | cmake/*)
-                    everything=true ;;
+                .clang-tidy) everything=true ;;
                 *.h) headers+=("$f") ;;
                 *.cpp) tidy_files+=("$f") ;;
             esac
@@ -82,6 +98,13 @@ else
         if [ ${#headers[@]} -gt 0 ] && ! $everything; then
             if including=$(sources_including "${headers[@]}"); then
                 mapfile -t -O ${#tidy_files[@]} tidy_files < <(printf '%s\n' "$including")
+            else
+                everything=true
+            fi
+        fi
+        if ! $everything; then
+            if recompiled=$(sources_recompiled); then
+                mapfile -t -O ${#tidy_files[@]} tidy_files < <(printf '%s\n' "$recompiled")
             else
                 everything=true
             fi
@@ -122,7 +145,9 @@ fi
 # Everything clang-tidy looks at is clean at HEAD when the checkout holds nothing else.
 if [ "$mode" != "--changed" ] && [ -z "$(git status --porcelain --untracked-files=normal)" ]; then
     mkdir -p "$cache_dir"
+    cp build/compile_commands.json "$record.commands.$$"
     printf '%s\n%s\n' "$(git rev-parse HEAD)" "$tidy_version" >"$record.$$"
+    mv -f "$record.commands.$$" "$record.commands"
     mv -f "$record.$$" "$record"
 fi
 since=""
