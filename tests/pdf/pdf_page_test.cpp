@@ -15,6 +15,7 @@
 #include <QTransform>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_page.h"
@@ -203,11 +204,11 @@ TEST_F(PdfPageTest, CharactersTheFontLacksAreStillDrawn) {
 struct PaintCase {
     const char* name;
     std::function<void(QPainter&, const QRectF&)> draw;
-    enum Look { Centre, LeftQuarter, RightQuarter, Darkest } look;
+    std::optional<QPointF> at;  // in fractions of the box; none: the box's darkest pixel
     QRgb expected;
 };
 
-TEST_F(PdfPageTest, TransparencyGradientsAndOpacityComeOutAsDrawn) {
+TEST_F(PdfPageTest, TransparencyGradientsOpacityAndStateAfterClipsComeOutAsDrawn) {
     const auto text = [](QPainter& p, const QRectF& box) {
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(60);
@@ -225,35 +226,61 @@ TEST_F(PdfPageTest, TransparencyGradientsAndOpacityComeOutAsDrawn) {
     const std::vector<PaintCase> drawn = {
         {"half-transparent fill",
          [](QPainter& p, const QRectF& box) { p.fillRect(box, QColor(255, 0, 0, 128)); },
-         PaintCase::Centre, qRgb(255, 127, 127)},
+         QPointF(0.5, 0.5), qRgb(255, 127, 127)},
         {"half-transparent fill over blue",
          [](QPainter& p, const QRectF& box) {
              p.fillRect(box, Qt::blue);
              p.fillRect(box, QColor(255, 0, 0, 128));
          },
-         PaintCase::Centre, qRgb(128, 0, 127)},
+         QPointF(0.5, 0.5), qRgb(128, 0, 127)},
         {"half-transparent pen",
          [](QPainter& p, const QRectF& box) {
              p.setPen(QPen(QColor(0, 0, 0, 128), Mm(20)));
              p.drawLine(QPointF(box.left(), box.center().y()),
                         QPointF(box.right(), box.center().y()));
          },
-         PaintCase::Centre, qRgb(127, 127, 127)},
+         QPointF(0.5, 0.5), qRgb(127, 127, 127)},
         {"half-transparent text",
          [&](QPainter& p, const QRectF& box) {
              p.setPen(QColor(0, 0, 0, 128));
              text(p, box);
          },
-         PaintCase::Darkest, qRgb(127, 127, 127)},
+         std::nullopt, qRgb(127, 127, 127)},
+        // The state a clip block brings back when it ends is the one from before it.
+        {"opaque fill after a clip that ended",
+         [](QPainter& p, const QRectF& box) {
+             const double third = box.height() / 3;
+             p.fillRect(QRectF(box.left(), box.top(), box.width(), third), QColor(0, 0, 0, 128));
+             p.setClipRect(QRectF(box.left(), box.top() + third, box.width(), third));
+             p.fillRect(box, Qt::black);
+             p.setClipping(false);
+             p.fillRect(QRectF(box.left(), box.top() + 2 * third, box.width(), third), Qt::red);
+         },
+         QPointF(0.5, 0.85), qRgb(255, 0, 0)},
+        {"solid line after a clip that ended",
+         [](QPainter& p, const QRectF& box) {
+             QPen dotted(Qt::black, Mm(1), Qt::SolidLine, Qt::FlatCap);
+             dotted.setDashPattern({1, 20});
+             p.setPen(dotted);
+             p.drawLine(QPointF(box.left(), box.top() + Mm(5)),
+                        QPointF(box.right(), box.top() + Mm(5)));
+             p.setClipRect(QRectF(box.left(), box.top() + Mm(10), box.width(), Mm(5)));
+             p.fillRect(box, Qt::blue);
+             p.setClipping(false);
+             p.setPen(QPen(Qt::black, Mm(3), Qt::SolidLine, Qt::FlatCap));
+             p.drawLine(QPointF(box.left(), box.bottom() - Mm(5)),
+                        QPointF(box.right(), box.bottom() - Mm(5)));
+         },
+         QPointF(0.5, 25.0 / 30), qRgb(0, 0, 0)},
     };
     // Page 2: what QPainter paints into an image for the engine.
     const std::vector<PaintCase> painted = {
         {"gradient fill, red end",
-         [&](QPainter& p, const QRectF& box) { p.fillRect(box, redToBlue); },
-         PaintCase::LeftQuarter, qRgb(191, 0, 64)},
+         [&](QPainter& p, const QRectF& box) { p.fillRect(box, redToBlue); }, QPointF(0.25, 0.5),
+         qRgb(191, 0, 64)},
         {"gradient fill, blue end",
-         [&](QPainter& p, const QRectF& box) { p.fillRect(box, redToBlue); },
-         PaintCase::RightQuarter, qRgb(64, 0, 191)},
+         [&](QPainter& p, const QRectF& box) { p.fillRect(box, redToBlue); }, QPointF(0.75, 0.5),
+         qRgb(64, 0, 191)},
         {"gradient pen on text",
          [&](QPainter& p, const QRectF& box) {
              QLinearGradient blue(box.topLeft(), box.topRight());
@@ -262,26 +289,26 @@ TEST_F(PdfPageTest, TransparencyGradientsAndOpacityComeOutAsDrawn) {
              p.setPen(QPen(QBrush(blue), 1));
              text(p, box);
          },
-         PaintCase::Darkest, qRgb(0, 0, 255)},
+         std::nullopt, qRgb(0, 0, 255)},
         {"opacity on a fill",
          [](QPainter& p, const QRectF& box) {
              p.setOpacity(0.5);
              p.fillRect(box, Qt::black);
          },
-         PaintCase::Centre, qRgb(127, 127, 127)},
+         QPointF(0.5, 0.5), qRgb(127, 127, 127)},
         {"opacity on an image",
          [&](QPainter& p, const QRectF& box) {
              p.setOpacity(0.5);
              p.drawImage(box, green);
          },
-         PaintCase::Centre, qRgb(127, 207, 127)},
+         QPointF(0.5, 0.5), qRgb(127, 207, 127)},
         {"opacity on text",
          [&](QPainter& p, const QRectF& box) {
              p.setOpacity(0.5);
              p.setPen(Qt::black);
              text(p, box);
          },
-         PaintCase::Darkest, qRgb(127, 127, 127)},
+         std::nullopt, qRgb(127, 127, 127)},
     };
     const auto boxOf = [](size_t i) {
         return QRectF(Mm(10 + static_cast<double>(i % 5) * 38),
@@ -307,12 +334,11 @@ TEST_F(PdfPageTest, TransparencyGradientsAndOpacityComeOutAsDrawn) {
             // The box at the render's 72 dpi.
             const QRect box =
                 QTransform::fromScale(72 / kDpi, 72 / kDpi).mapRect(boxOf(i)).toRect();
-            QRgb seen = image.pixel(box.center());
-            if (c.look == PaintCase::LeftQuarter) {
-                seen = image.pixel(box.left() + box.width() / 4, box.center().y());
-            } else if (c.look == PaintCase::RightQuarter) {
-                seen = image.pixel(box.right() - box.width() / 4, box.center().y());
-            } else if (c.look == PaintCase::Darkest) {
+            QRgb seen = qRgb(255, 255, 255);
+            if (c.at) {
+                seen = image.pixel(box.left() + static_cast<int>(c.at->x() * box.width()),
+                                   box.top() + static_cast<int>(c.at->y() * box.height()));
+            } else {
                 for (int y = box.top(); y <= box.bottom(); ++y) {
                     for (int x = box.left(); x <= box.right(); ++x) {
                         if (qGray(image.pixel(x, y)) < qGray(seen)) {

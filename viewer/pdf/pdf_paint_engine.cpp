@@ -60,7 +60,7 @@ void PaintEngine::StartPage() {
     content_ += " 0 ";
     AppendNumber(content_, document_.PageSizePoints().height());
     content_ += " cm\n";
-    stateKnown_ = false;
+    state_ = ContentState();
     inClipBlock_ = false;
     clipDirty_ = true;
 }
@@ -135,10 +135,11 @@ void PaintEngine::ApplyClip() {
     if (inClipBlock_) {
         content_ += "Q\n";
         inClipBlock_ = false;
-        stateKnown_ = false;
+        state_ = outsideClip_;
     }
     if (clipEnabled_ && !clips_.empty()) {
         content_ += "q\n";
+        outsideClip_ = state_;
         // Clips are kept in device units; every drawing sets its own offset afterwards.
         offset_ = QPointF();
         for (const QPainterPath& clip : clips_) {
@@ -175,21 +176,21 @@ void SetColor(std::string& content, QRgb& current, const QColor& color, bool str
 }  // namespace
 
 void PaintEngine::SetStrokeColor(const QColor& color) {
-    SetColor(content_, strokeColor_, color, true);
-    SetAlpha(color.alpha(), fillAlpha_);
+    SetColor(content_, state_.strokeColor, color, true);
+    SetAlpha(color.alpha(), state_.fillAlpha);
 }
 
 void PaintEngine::SetFillColor(const QColor& color) {
-    SetColor(content_, fillColor_, color, false);
-    SetAlpha(strokeAlpha_, color.alpha());
+    SetColor(content_, state_.fillColor, color, false);
+    SetAlpha(state_.strokeAlpha, color.alpha());
 }
 
 void PaintEngine::SetAlpha(int stroke, int fill) {
-    if (stroke == strokeAlpha_ && fill == fillAlpha_) {
+    if (stroke == state_.strokeAlpha && fill == state_.fillAlpha) {
         return;
     }
-    strokeAlpha_ = stroke;
-    fillAlpha_ = fill;
+    state_.strokeAlpha = stroke;
+    state_.fillAlpha = fill;
     content_ += "/GS" + std::to_string(document_.AlphaStateFor(stroke, fill)) + " gs\n";
 }
 
@@ -201,38 +202,26 @@ void PaintEngine::Prepare(bool stroke, bool fill) {
     if (clipDirty_) {
         ApplyClip();
     }
-    if (!stateKnown_) {
-        // A new page or the end of a clip block: PDF's initial graphics state.
-        strokeColor_ = 0;
-        fillColor_ = 0;
-        lineWidth_ = -1.0;
-        cap_ = -1;
-        join_ = -1;
-        dash_ = "[]";
-        strokeAlpha_ = 255;
-        fillAlpha_ = 255;
-        stateKnown_ = true;
-    }
     if (stroke) {
         SetStrokeColor(pen_.color());
         const double width = pen_.widthF();
-        if (width != lineWidth_) {
-            lineWidth_ = width;
+        if (width != state_.lineWidth) {
+            state_.lineWidth = width;
             AppendNumber(content_, width);
             content_ += " w\n";
         }
         const int cap = pen_.capStyle() == Qt::FlatCap    ? 0
                         : pen_.capStyle() == Qt::RoundCap ? 1
                                                           : 2;
-        if (cap != cap_) {
-            cap_ = cap;
+        if (cap != state_.cap) {
+            state_.cap = cap;
             content_ += std::to_string(cap) + " J\n";
         }
         const int join = pen_.joinStyle() == Qt::RoundJoin   ? 1
                          : pen_.joinStyle() == Qt::BevelJoin ? 2
                                                              : 0;
-        if (join != join_) {
-            join_ = join;
+        if (join != state_.join) {
+            state_.join = join;
             content_ += std::to_string(join) + " j\n";
         }
         std::string dash = "[]";
@@ -246,9 +235,9 @@ void PaintEngine::Prepare(bool stroke, bool fill) {
             }
             dash += ']';
         }
-        if (dash != dash_) {
+        if (dash != state_.dash) {
             content_ += dash + " 0 d\n";
-            dash_ = dash;
+            state_.dash = dash;
         }
     }
     if (fill) {
@@ -583,7 +572,7 @@ void PaintEngine::drawImage(const QRectF& target, const QImage& image, const QRe
     const int resource = document_.ImageFor(part == image.rect() ? image : image.copy(part));
     Prepare(false, false);
     // The image carries its own transparency; the fill alpha would apply to it as well.
-    SetAlpha(strokeAlpha_, 255);
+    SetAlpha(state_.strokeAlpha, 255);
     const bool opened = BeginTransform();
     content_ += "q ";
     AppendNumber(content_, target.width());

@@ -96,16 +96,21 @@ class PaintEngine : public QPaintEngine {
     bool clipEnabled_ = false;
     bool clipDirty_ = false;
     bool inClipBlock_ = false;
-    // What the content's graphics state holds now (reset when a block ends).
-    bool stateKnown_ = false;
-    QRgb strokeColor_ = 0;
-    QRgb fillColor_ = 0;
-    int strokeAlpha_ = 255;
-    int fillAlpha_ = 255;
-    double lineWidth_ = -1.0;
-    int cap_ = -1;
-    int join_ = -1;
-    std::string dash_;
+    // What the content's graphics state holds: as a page starts (PDF's initial state, with
+    // values no drawing asks for where the engine always sets its own), and now.
+    struct ContentState {
+        QRgb strokeColor = 0;
+        QRgb fillColor = 0;
+        int strokeAlpha = 255;
+        int fillAlpha = 255;
+        double lineWidth = -1.0;
+        int cap = -1;
+        int join = -1;
+        std::string dash = "[]";
+    };
+    ContentState state_;
+    // The state around the clip block: what its end brings back.
+    ContentState outsideClip_;
     QPointF offset_;  // the translation applied to coordinates as they are written
     // The fonts drawn lately with their raw fonts: a page's texts share a few fonts.
     std::vector<FontEntry> fonts_;
