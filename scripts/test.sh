@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # All tests: the build with warnings as errors, formatting and static analysis
-# (scripts/lint.sh), the full suite, the Debian package's check, the suite once more under
-# the address and undefined-behaviour sanitizers, the threaded code's tests under
-# ThreadSanitizer, and a short run of every fuzz target on its seed corpus. Each step's time
-# is printed as it ends.
+# (scripts/lint.sh), the full suite, the Debian package's check, the suite but a few window
+# tests once more under the address and undefined-behaviour sanitizers, the threaded code's
+# tests under ThreadSanitizer, and a short run of every fuzz target on its seed corpus. Each
+# step's time is printed as it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
