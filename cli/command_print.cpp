@@ -133,7 +133,7 @@ int RunPrint(std::span<const std::string_view> args) {
     options.anyComponent = parsed.Has("--compare");
     const QString paperName = QText(parsed.Value("--paper").value_or("A4"));
     const NumberOptions number = ReadNumberOptions(parsed);
-    ApplyNumberOptions(number);
+    options.numberFormat = ApplyNumberOptions(number);
 
     const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
     const QPageSize paper = PaperByName(paperName);

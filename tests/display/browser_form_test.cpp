@@ -63,14 +63,13 @@ class BrowserFormTest : public ::testing::Test {
         qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/scopra-browser-test-config");
     }
     void SetUp() override {
-        SetNumberFormat('.', -3, -1);
+        MutableSettings().numberFormat = NumberFormat{'.', -3, -1};
         MutableSettings().values.compare = 0;
         form = std::make_unique<TBrowserForm>();
     }
     void TearDown() override {
         form.reset();
-        SetNumberFormat(',', -6, -1);
-        ResetAutoDecimals();
+        MutableSettings().numberFormat = NumberFormat{};
     }
     QString Write(const QString& name, const std::string& text) {
         const QString path = dir.filePath(name);
@@ -283,7 +282,8 @@ TEST_F(BrowserFormTest, TheWindowKeepsItsSizeWhateverTheGridShows) {
 }
 
 TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
-    SetNumberFormat('.', 1, -1);  // one decimal: 0.5 * 2 * 1 = 1.0 but 0.25 * 8 = 2.0
+    MutableSettings().numberFormat =
+        NumberFormat{'.', 1, -1};  // one decimal: 0.5 * 2 * 1 = 1.0 but 0.25 * 8 = 2.0
     const QString few = Write("few.txt", Protocol("Time=1\n", 3));
     const QString none = Write("none.txt", "[BASIC]\nTime=2\n[WINDOW]\nWindow1=1 1 2 3 4 0 0 0\n");
     Open({few, none}, 900);

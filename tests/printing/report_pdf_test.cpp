@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "printing/pdf_output.h"
 #include "printing/report_bands.h"
@@ -40,7 +43,6 @@ class ReportPdfTest : public ::testing::Test {
   protected:
     void SetUp() override {
         App();
-        SetNumberFormat('.', -6, -1);
         ASSERT_TRUE(dir_.isValid());
         head_.userName = QStringLiteral("Hans Meier");
         head_.company = QStringLiteral("Werk Süd");
@@ -61,11 +63,11 @@ class ReportPdfTest : public ::testing::Test {
         return files;
     }
     QString Write(ReportKind kind, const std::vector<std::string>& files,
-                  const ReportOptions& options = {},
-                  const QPageSize& paper = QPageSize(QPageSize::A4)) {
+                  ReportOptions options = {}, const QPageSize& paper = QPageSize(QPageSize::A4)) {
         const QString path = dir_.filePath(QStringLiteral("out%1.pdf").arg(++written_));
         QString error;
         ReportResult result;
+        options.numberFormat.decimalChar = '.';
         EXPECT_TRUE(
             WriteReportPdf(path, paper, kind, files, head_, options, nullptr, &result, &error))
             << error.toStdString();
@@ -309,6 +311,61 @@ TEST_F(ReportPdfTest, PagesDrawnOnThreadsKeepTheirOrderAndCancelLeavesNoFile) {
                   .size(),
               1)
         << "only the first report, no temporary file left";
+}
+
+// Pages drawn on several threads each format their protocol's values with that protocol's own
+// automatic decimals: every page of a long report reads exactly as the protocol printed alone.
+TEST_F(ReportPdfTest, EveryPageOfAThreadedReportEqualsItsProtocolPrintedAlone) {
+    constexpr int kCount = 300;
+    std::vector<std::string> files;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string path = test::WriteFixtureProtocol(
+            dir_.path(), QStringLiteral("p%1.txt").arg(i), "Welle_42", 1388534400 + 60 * i, 0);
+        // Ranges from 0.001 to 1000 in X and 0.01 to 100 in Y: 0 to 6 automatic decimals.
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray text = file.readAll();
+        const QByteArray zoom =
+            "Zoom=0 1e" + QByteArray::number(i % 7 - 3) + " 0 1e" + QByteArray::number(i % 5 - 2);
+        text.replace("Zoom=0.0 20,0 -10 1.5E3", zoom);
+        file.resize(0);
+        file.seek(0);
+        file.write(text);
+        files.push_back(path);
+    }
+    ReportOptions options;
+    options.numberFormat = NumberFormat{'.', 6, 4};
+    const auto words = PdfWords(Write(ReportKind::Page, files, options));
+
+    // Every word of a page with its place, but for what differs between the report and the
+    // protocol printed alone: the right-aligned "Seite n von m" and the time of printing.
+    static const QRegularExpression kTime(QStringLiteral("^\\d+:\\d\\d:\\d\\d$"));
+    const auto placedWords = [](const std::vector<test::PdfWord>& all, int page) {
+        const test::PdfWord* of = FindWord(all, QStringLiteral("von"), page);
+        std::vector<std::string> placed;
+        for (const test::PdfWord& w : all) {
+            const bool pageCount =
+                of != nullptr && std::abs(w.yMin - of->yMin) < 0.5 && w.xMin > of->xMin - 25;
+            if (w.page == page && !pageCount && !kTime.match(w.text).hasMatch()) {
+                placed.push_back(QStringLiteral("%1 @%2,%3")
+                                     .arg(w.text)
+                                     .arg(w.xMin, 0, 'f', 1)
+                                     .arg(w.yMin, 0, 'f', 1)
+                                     .toStdString());
+            }
+        }
+        std::sort(placed.begin(), placed.end());
+        return placed;
+    };
+    std::set<std::vector<std::string>> distinct;
+    for (int i = 0; i < kCount; ++i) {
+        const auto page = placedWords(words, i + 1);
+        const auto alone = placedWords(PdfWords(Write(ReportKind::Page, {files[i]}, options)), 1);
+        ASSERT_GT(alone.size(), 100u);
+        EXPECT_EQ(page, alone) << "page " << i + 1;
+        distinct.insert(page);
+    }
+    EXPECT_GT(distinct.size(), 7u) << "the protocols print with different decimals";
 }
 
 }  // namespace

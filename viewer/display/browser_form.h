@@ -172,6 +172,7 @@ class TBrowserForm : public QDialog {
     std::array<QLabel*, 3> statusPanels_{};
 
     std::unique_ptr<TChartData> chartData_;
+    NumberFormat format_;  // the shown protocol's, with the automatic decimals of its range
     std::string unitX_;
     std::string unitY_;
     std::vector<std::string> errorMessages_;

@@ -202,9 +202,11 @@ void PageReportPages::Draw(ReportCanvas& canvas, const std::string& file) {
     TChartData& chart = *data_;
     chart_->SetBottomAxisTitle(Cp1252ToUtf8(protocol.basics.unitX));
     chart_->SetLeftAxisTitle(Cp1252ToUtf8(protocol.basics.unitY));
+    chart_->SetDecimalChar(options_.numberFormat.decimalChar);
     chart.SetZoomMode(options_.zoomMode);
     SetChartZoom(chart, protocol);
     chart.SetColorScheme(options_.colorMode);
+    chart.SetSettingsColors(options_.curveColors);
     chart.PrepareCurve(0, protocol.basics.result);
     chart.SelectWindow(0);
     chart.ClearWindows();
@@ -217,8 +219,8 @@ void PageReportPages::Draw(ReportCanvas& canvas, const std::string& file) {
     }
     chart.SelectWindow(0);
     chart.Update();
-    const PageContent page =
-        MakePageContent(ini, protocol, static_cast<int>(protocol.curve.size()));
+    const PageContent page = MakePageContent(ini, protocol, static_cast<int>(protocol.curve.size()),
+                                             options_.numberFormat);
 
     canvas.SetBandOrigin(0, 0);
     DrawHead(canvas, page, *chart_);

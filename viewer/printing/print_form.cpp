@@ -155,6 +155,8 @@ void TPrintForm::PrintOne(ReportKind kind, std::vector<std::string>& files) {
     options.copies = choices.copies;
     options.collate = choices.collation;
     options.anyComponent = Settings().values.compare != 0;
+    options.numberFormat = Settings().numberFormat;
+    options.curveColors = {Settings().values.good1, Settings().values.bad1};
     options.frameLeftMm = choices.frameLeftMm;
     options.frameTopMm = choices.frameTopMm;
 

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "display/chart_colors.h"
+#include "util/number_format.h"
+
 class QPagedPaintDevice;
 class QPaintDevice;
 
@@ -40,6 +43,10 @@ struct ReportOptions {
     int copies = 1;             // copies the output makes itself (1 when the printer makes them)
     bool collate = true;        // "Sortieren"
     bool anyComponent = false;  // DATA Compare not 0 (family report)
+    // The values' format and the IO/NIO curve colours, copied from the settings when the job
+    // starts: pages are drawn on several threads and never read the settings themselves.
+    NumberFormat numberFormat;
+    CurveColors curveColors;
     // The printable frame's top left corner on the paper, in mm.
     double frameLeftMm = 20.108;
     double frameTopMm = 18.854;
