@@ -18,6 +18,7 @@
 #include "frame/settings.h"
 #include "frame/single_instance.h"
 #include "frame/window_positions.h"
+#include "printing/report_job.h"
 #include "util/paths.h"
 #include "util/version_info.h"
 
@@ -50,11 +51,13 @@ std::string ProgramPath(const char* argv0) {
 int main(int argc, char* argv[]) {
     using namespace scopra;
 
-    // 1. Before any window: directories (the program folder becomes current), version text.
+    // 1. Before any window or thread: directories (the program folder becomes current),
+    // version text, the heap tuning of printing.
     const QStringList launchFiles = LaunchArguments(argc, argv);
     const std::string program = ProgramPath(argc > 0 ? argv[0] : nullptr);
     InitDirectories(program);
     MutableSettings().versionText = VersionTextOf(program);
+    KeepPageBuffers();
 
     // 2. One instance only: a second start ends here, successfully; files it was given go to
     // the running program, which shows them.

@@ -31,24 +31,15 @@
 #include "util/translate.h"
 
 namespace scopra {
-namespace {
 
-// Qt's PDF writer compresses every page through two buffers of about 16 MB that it takes
-// and frees again. With glibc's defaults the freed top of the heap goes back to the system
-// at once and is taken again for the next page, whose memory then faults in afresh: that
-// cost a third of the time of a page report. Blocks below 32 MB come from the heap and up
-// to 64 MB of freed heap is kept (set once for the process; resident memory grows only by
-// what is actually written).
 void KeepPageBuffers() {
 #if defined(__GLIBC__)
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    static_cast<void>(kept);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
 }
+
+namespace {
 
 QLocale ReportLocale(int reportLanguage) {
     switch (reportLanguage) {
@@ -384,7 +375,6 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
       private:
         QPagedPaintDevice& device_;
     } pages(device);
-    KeepPageBuffers();
     return PrintReport(kind, files, pages, head, options, progress);
 }
 

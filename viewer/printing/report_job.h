@@ -76,6 +76,15 @@ struct ReportResult {
 
 // The report language for a user-interface language (0 Deutsch .. 6 Tschechisch).
 int ReportLanguageFor(int uiLanguage);
+
+// Qt's PDF writer (printers, the preview) compresses every page through two buffers of about
+// 16 MB that it takes and frees again. With glibc's defaults the freed top of the heap goes
+// back to the system at once and is taken again for the next page, whose memory then faults
+// in afresh: that cost a third of the time of a page report. Blocks below 32 MB then come
+// from the heap and up to 64 MB of freed heap is kept (resident memory grows only by what is
+// actually written). A setting of the whole process: called once at start-up, before any
+// thread runs.
+void KeepPageBuffers();
 // "Seite 1 von 3" in the report language.
 QString PageSetText(int reportLanguage, int page, int pageCount);
 
