@@ -56,6 +56,20 @@ TEST(ProtocolIni, LongSectionsAreIndexedWithTheSameRules) {
     EXPECT_EQ(ini.ReadString("CHART", "row7", ""), "7");
     EXPECT_EQ(ini.ReadString("CHART", "Row200", ""), "200");
     EXPECT_FALSE(ini.KeyExists("CHART", "Row201"));
+    // The first lookups search the section; after them it is indexed: same answers, the first
+    // of a repeated key included.
+    for (int i = 100; i < 120; ++i)
+        EXPECT_EQ(ini.ReadString("CHART", "Row" + std::to_string(i), ""), std::to_string(i));
+    EXPECT_EQ(ini.ReadString("CHART", "row7", ""), "7");
+
+    // Many sections are indexed by name as well: the first of a repeated section wins.
+    std::string sections;
+    for (int i = 0; i < 50; ++i)
+        sections += "[S" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+    sections += "[s7]\nKey=again\n";
+    const ProtocolIni many = ProtocolIni::FromBytes(sections);
+    EXPECT_EQ(many.ReadString("S7", "Key", ""), "7");
+    EXPECT_EQ(many.ReadString("S49", "Key", ""), "49");
 }
 
 TEST(ProtocolIni, WritingRewritesTheWholeDocument) {
