@@ -1,14 +1,17 @@
 #include "run_cli.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -51,15 +54,29 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workDi
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
 
     CliResult result;
+    bool timedOut = false;
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        // A run that hangs (a pipe read by mistake, say) fails the test after a deadline
+        // instead of holding it until ctest's time-out.
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     result.out = Slurp(outPath);
     result.err = Slurp(errPath);
+    if (timedOut)
+        result.err += "(killed: scopra-cli did not end within 60 s)\n";
     fs::remove_all(capture);
     return result;
 }

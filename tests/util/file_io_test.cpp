@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fifo_deadline.h"
 #include "file_size_limit.h"
 #include "scratch_folder_test.h"
 
@@ -47,6 +48,7 @@ TEST_F(FileIoTest, ReadErrorsAreReported) {
 // to a regular file is read as the file.
 TEST_F(FileIoTest, ReadsRegularFilesOnly) {
     ASSERT_EQ(mkfifo(Path("pipe.txt").c_str(), 0600), 0);
+    const test::FifoDeadline deadline(Path("pipe.txt"));
     fs::create_symlink("/dev/zero", Path("zero.txt"));
     for (const char* name : {"pipe.txt", "zero.txt"}) {
         std::string error;
