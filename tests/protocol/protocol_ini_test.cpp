@@ -1,6 +1,7 @@
 #include "protocol/protocol_ini.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace scopra {
 namespace {
@@ -88,6 +89,21 @@ TEST(ProtocolIni, WritingRewritesTheWholeDocument) {
     ProtocolIni again = ProtocolIni::FromBytes(ini.Serialize());
     EXPECT_EQ(again.ReadInteger("BASIC", "Result", -1), 2);
     EXPECT_EQ(again.ReadString("PLUGIN2", "Result", ""), "0 Integral");
+}
+
+// A damaged file of nothing but headers, or of one-line sections, costs memory in proportion
+// to its bytes, not a line table per header.
+TEST(ProtocolIni, MemoryFollowsTheBytes) {
+    for (const std::string_view unit : {std::string_view("[]\n"), std::string_view("[]\nA=1\n")}) {
+        std::string text;
+        for (int i = 0; i < 200000; ++i)
+            text += unit;
+        const size_t before = mallinfo2().uordblks;
+        const ProtocolIni ini = ProtocolIni::FromBytes(text);
+        const size_t used = mallinfo2().uordblks - before;
+        EXPECT_LT(used, 40 * text.size()) << unit;
+        EXPECT_FALSE(ini.SectionExists("X"));
+    }
 }
 
 TEST(ProtocolIni, ManySectionsAndHugeLinesStayCorrect) {
