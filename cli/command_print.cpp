@@ -18,7 +18,10 @@
 #include "output.h"
 #include "printing/pdf_output.h"
 #include "printing/report_job.h"
+#include "printing/report_logo.h"
 #include "progress.h"
+#include "read_error.h"
+#include "util/file_io.h"
 #include "util/translate.h"
 #include "util/version_info.h"
 
@@ -157,16 +160,25 @@ int RunPrint(std::span<const std::string_view> args) {
     head.reportLanguage = ReportLanguageFor(number.language);
     if (const auto logo = parsed.Value("--logo")) {
         const std::string path(*logo);
-        if (!head.logo.load(QString::fromLocal8Bit(path.c_str()))) {
-            std::fprintf(stderr, "scopra-cli: cannot read logo %s\n", path.c_str());
+        std::string error;
+        head.logo = LoadReportLogo(path, &error);
+        if (head.logo.isNull()) {
+            std::fprintf(stderr, "%s\n", CannotReadLine("logo " + path, error).c_str());
             return kExitAttention;
         }
     }
 
     std::vector<std::string> files;
+    // A protocol that cannot be read is named, and its page or row shows the defaults, as
+    // dump shows them; the run then ends with 1.
+    int exitCode = kExitOk;
     // The page report prints each protocol's full path.
     for (const std::string_view file : parsed.Positional()) {
         const std::string path(file);
+        if (std::string error; !CanReadFile(path, &error)) {
+            std::fprintf(stderr, "%s\n", CannotReadLine(file, error).c_str());
+            exitCode = kExitAttention;
+        }
         files.push_back(
             QFile::encodeName(QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath())
                 .toStdString());
@@ -185,7 +197,7 @@ int RunPrint(std::span<const std::string_view> args) {
         }
         return kExitAttention;
     }
-    return kExitOk;
+    return exitCode;
 }
 
 }  // namespace scopra::cli

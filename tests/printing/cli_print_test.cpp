@@ -1,10 +1,12 @@
 // scopra-cli print: the same reports as the dialog, written as PDF from a terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "../cli/run_cli.h"
+#include "../util/fifo_deadline.h"
 #include "report_fixture.h"
 
 namespace scopra {
@@ -40,6 +42,31 @@ TEST(CliPrint, WritesEachKindAndReportsPaperAndUsageErrors) {
     EXPECT_EQ(run({"print", "--kind", "poster", "--pdf", out}).exitCode, 2);
     EXPECT_EQ(run({"print", "--kind", "page"}).exitCode, 2);
     EXPECT_EQ(run({"print", "--kind", "page", "--pdf", out, "--zoom", "3"}).exitCode, 2);
+}
+
+// An unreadable protocol is named and ends the run with 1 (its page shows the defaults, as
+// dump shows them); a logo that is a pipe is refused at once instead of blocking the run.
+TEST(CliPrint, NamesUnreadableProtocolsAndRefusesALogoThatIsNoFile) {
+    QTemporaryDir dir;
+    const std::string good =
+        test::WriteFixtureProtocol(dir.path(), QStringLiteral("good.txt"), "Welle_42", 1, 0);
+    const std::string pipe = dir.filePath(QStringLiteral("pipe.txt")).toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const test::FifoDeadline deadline(pipe);
+    const std::string missing = dir.filePath(QStringLiteral("missing.txt")).toStdString();
+    const std::string out = dir.filePath(QStringLiteral("out.pdf")).toStdString();
+
+    const test::CliResult r =
+        test::RunCli({"print", "--kind", "list", "--pdf", out, good, pipe, missing});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "scopra-cli: cannot read " + pipe + ": not a regular file\n" +
+                         "scopra-cli: cannot read " + missing + ": No such file or directory\n");
+    EXPECT_EQ(test::PdfPageCount(QString::fromStdString(out)), 1);
+
+    const test::CliResult logo =
+        test::RunCli({"print", "--kind", "list", "--pdf", out, "--logo", pipe, good});
+    EXPECT_EQ(logo.exitCode, 1);
+    EXPECT_EQ(logo.err, "scopra-cli: cannot read logo " + pipe + ": not a regular file\n");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "frame/ui_language.h"
 #include "printing/pdf_output.h"
 #include "printing/printer_dialog_form.h"
+#include "printing/report_logo.h"
 #include "util/trace.h"
 
 namespace scopra {
@@ -133,7 +134,7 @@ ReportHeadInfo TPrintForm::HeadInfo(const PrintChoices& choices) const {
     head.programName = QString::fromStdString(settings.programName);
     head.versionText = QString::fromStdString(settings.versionText);
     if (!settings.values.logo.empty()) {
-        head.logo.load(QString::fromStdString(settings.values.logo));
+        head.logo = LoadReportLogo(settings.values.logo);
     }
     head.paperName = choices.paperName;
     head.printerName = choices.printer;

@@ -27,6 +27,23 @@ std::string TooLargeReason(size_t limit) {
     return "too large (more than " + std::to_string(limit >> 20) + " MiB)";
 }
 
+bool CanReadFile(const std::string& path, std::string* error, size_t limit) {
+    std::string reason;
+    FileDescriptor file = OpenRegularFile(path, &reason);
+    if (!file.valid()) {
+        if (error)
+            *error = "cannot open " + path + ": " + reason;
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0 && static_cast<uint64_t>(info.st_size) > limit) {
+        if (error)
+            *error = "cannot read " + path + ": " + TooLargeReason(limit);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error,
                                          size_t limit) {
     const auto tooLarge = [&]() -> std::optional<std::string> {

@@ -18,6 +18,11 @@ inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error = nullptr,
                                          size_t limit = kMaxFileBytes);
 
+// Whether ReadFileBytes would take the file (a regular file it may open, within the limit),
+// without reading it; the reason in `error` when not.
+bool CanReadFile(const std::string& path, std::string* error = nullptr,
+                 size_t limit = kMaxFileBytes);
+
 // The reason given for a file above the limit ("too large (more than 64 MiB)").
 std::string TooLargeReason(size_t limit);
 
