@@ -64,7 +64,7 @@ void ReadChartTwice(const ProtocolIni& protocol) {
         PluginTokenBuffer tokens;
         ChartDataRec rec;
         const bool found = ReadChart(protocol, tokens, rec, mode);
-        Check(found == (chart != nullptr));
+        Check(found == protocol.SectionExists("CHART"));
         if (!found) {
             continue;
         }
