@@ -12,6 +12,7 @@
 #include "command.h"
 #include "options.h"
 #include "output.h"
+#include "util/process.h"
 #include "util/version_info.h"
 
 namespace scopra::cli {
@@ -83,6 +84,7 @@ int Run(std::span<const std::string_view> args) {
 
 int main(int argc, char** argv) {
     using namespace scopra::cli;
+    scopra::IgnoreFileSizeSignal();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
         return Run(args);

@@ -8,8 +8,10 @@
 #include "event-viewer/event_file.h"
 #include "event-viewer/message_form.h"
 #include "frame/single_instance.h"
+#include "util/process.h"
 
 int main(int argc, char** argv) {
+    scopra::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::beep();
     // One instance per user: a second start ends at once, without a word.

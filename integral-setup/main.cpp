@@ -6,8 +6,10 @@
 #include "integral-setup/setup_form.h"
 #include "integral-setup/setup_values.h"
 #include "plugins/integral/integral_settings.h"
+#include "util/process.h"
 
 int main(int argc, char** argv) {
+    scopra::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
     const QString file = QFile::decodeName(QByteArray::fromStdString(

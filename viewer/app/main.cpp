@@ -20,6 +20,7 @@
 #include "frame/window_positions.h"
 #include "printing/report_job.h"
 #include "util/paths.h"
+#include "util/process.h"
 #include "util/version_info.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
     InitDirectories(program);
     MutableSettings().versionText = VersionTextOf(program);
     KeepPageBuffers();
+    IgnoreFileSizeSignal();
 
     // 2. One instance only: a second start ends here, successfully; files it was given go to
     // the running program, which shows them.
