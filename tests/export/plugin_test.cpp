@@ -149,8 +149,17 @@ TEST_F(PluginHostTest, CallsTheExtendedEntryLazilyAndUnloadsAtTheEnd) {
         EXPECT_FALSE(calls.directoryWasNull);
         EXPECT_STREQ(calls.lastDirectory, "/some/folder");
 
+        // The setup unloads the library, so that the next export reads its settings anew (the
+        // test holds a handle of its own to see what the library recorded).
+        void* held = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(held, nullptr);
         EXPECT_TRUE(plugin.RunSetup());
+        EXPECT_FALSE(plugin.IsLoaded());
         EXPECT_EQ(Recorded(path).setupCalls, 1);
+        dlclose(held);
+        EXPECT_FALSE(IsLoaded(path));
+        EXPECT_TRUE(plugin.ExportProtocol(protocol_, ""));
+        EXPECT_TRUE(plugin.IsLoaded());
     }
     EXPECT_FALSE(IsLoaded(path));
 }
@@ -254,6 +263,30 @@ TEST_F(PluginHostTest, AProtocolAWriteBackPluginDidNotWriteIsNamedWithTheReason)
     TPlugin excel(Copy(test::PluginFolder() + "Excel.dcp", "Excel.dcp"));
     EXPECT_TRUE(excel.ExportProtocol(readOnly, ""));
     EXPECT_TRUE(test::fs::exists(folder_ / "readonly.csv"));
+}
+
+// The settings that Setup saves reach the next export of the same dialog: the library, loaded
+// for the setup call, is loaded anew for the export and reads them then.
+TEST_F(PluginHostTest, AnExportAfterTheSetupUsesTheSettingsItSaved) {
+    const std::string integral = Copy(test::PluginFolder() + "Integral.so", "Integral.so");
+    WriteFile(folder_ / "Integral.ini", CrLf({"[DEFAULT]", "MaxArea=1"}));
+    // A stand-in for the setup program: saves wider limits, then says so.
+    const std::string setup = folder_ / "Setup";
+    WriteFile(setup,
+              "#!/bin/sh\n"
+              "cd \"$(dirname \"$0\")\" && printf '[DEFAULT]\\nMaxArea=100\\n' > Integral.ini &&"
+              " echo saved > setup-saved.txt\n");
+    ASSERT_EQ(chmod(setup.c_str(), 0755), 0);
+    const std::string path = folder_ / "line.txt";
+    WriteFile(path, kLine);
+
+    TPlugin plugin(integral);
+    ASSERT_TRUE(plugin.RunSetup());
+    ASSERT_EQ(WaitForFile(folder_ / "setup-saved.txt"), "saved\n");
+    ASSERT_TRUE(plugin.ExportProtocol(path, ""));
+    // Area 10 within the saved limits 0 to 100: in order.
+    EXPECT_NE(ReadFile(path).value_or("").find("[PLUGIN1]\r\nResult=0 Integral"), std::string::npos)
+        << ReadFile(path).value_or("");
 }
 
 }  // namespace

@@ -139,12 +139,16 @@ bool TPlugin::Start(const std::string& argument) const {
 
 bool TPlugin::RunSetup() {
     switch (kind_) {
-        case PluginKind::Library:
+        case PluginKind::Library: {
             LoadPlugin();
-            if (setup_ == nullptr)
-                return false;
-            setup_();
-            return true;
+            const bool called = setup_ != nullptr;
+            if (called)
+                setup_();
+            // A library reads its settings while it is loaded: unloaded now, it reads at the
+            // next call what its setup has saved by then.
+            UnloadPlugin();
+            return called;
+        }
         case PluginKind::BatchFile:
         case PluginKind::Program:
             return Start(kSetupArgument);

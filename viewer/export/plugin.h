@@ -57,8 +57,9 @@ class TPlugin {
     bool HasExportExEntry() const { return exportEx_ != nullptr; }
     bool HasSetupEntry() const { return setup_ != nullptr; }
 
-    // True when something was started or called. A library's setup entry is called; a
-    // program or script is started with the argument "/s".
+    // True when something was started or called. A library's setup entry is called and the
+    // library unloaded again, so that the next call loads it anew and it reads the settings
+    // its setup saved meanwhile; a program or script is started with the argument "/s".
     bool RunSetup();
     // Passes one protocol to the plug-in. Nothing happens when the protocol does not exist.
     // A library is called through TarvexExportEx when it exports it (the output directory as
