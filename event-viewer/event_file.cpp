@@ -28,13 +28,25 @@ std::string Scramble(std::string_view text) {
     return stored;
 }
 
-std::optional<std::string> ShortenedText(std::string_view text) {
+std::optional<size_t> ShortenedStart(std::string_view text) {
     if (text.size() <= kMaximumFileSize)
         return std::nullopt;
     size_t start = text.find(kRecordStart, text.size() - kMaximumFileSize);
     if (start == std::string_view::npos)
         return std::nullopt;
-    return std::string(text.substr(start));
+    return start;
+}
+
+std::optional<std::string> ShortenedText(std::string_view text) {
+    std::optional<size_t> start = ShortenedStart(text);
+    return start ? std::optional<std::string>(text.substr(*start)) : std::nullopt;
+}
+
+size_t CompleteRecordsEnd(std::string_view text) {
+    const size_t last = text.rfind(kRecordStart);
+    if (last != std::string_view::npos && text.find(kRecordEnd, last) == std::string_view::npos)
+        return last;
+    return text.size();
 }
 
 std::string ComposeEventList(std::string_view text,

@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 
 #include "event-viewer/event_file.h"
+#include "event-viewer/event_file_shortening.h"
 #include "event-viewer/event_list_form.h"
 #include "util/codepage.h"
 #include "util/file_io.h"
-#include "util/file_lock.h"
 
 namespace scopra::events {
 namespace {
@@ -227,28 +227,18 @@ void TMessageForm::OpenFileClick() {
         return;
     }
     std::string text = Unscramble(*stored);
-    if (std::optional<std::string> shortened = ShortenedText(text)) {
-        // Shortened under the file's lock (the plug-in that writes events may append at the
-        // same moment: its events are read anew under the lock and kept), written to a
-        // temporary file and renamed over the old one: a failure or a crash while shortening
-        // leaves the whole file as it was.
-        const bool written = UpdateFile(
-            path,
-            [](const std::optional<std::string>& current) -> std::optional<std::string> {
-                if (!current) {
-                    return std::nullopt;
-                }
-                std::optional<std::string> cut = ShortenedText(Unscramble(*current));
-                return cut ? std::optional<std::string>(Scramble(*cut)) : std::nullopt;
-            },
-            &error);
-        if (!written) {
+    if (const std::optional<size_t> start = ShortenedStart(text)) {
+        // The plug-in that records events may append at any moment, with or without a lock:
+        // nothing it appends is lost, and a failure leaves the whole file as it was.
+        if (std::optional<std::string> kept = ShortenEventFile(path, &error)) {
+            text = Unscramble(*kept);
+        } else {
             QMessageBox::warning(
                 this, windowTitle(),
                 QStringLiteral("Die Ereignisdatei konnte nicht gekürzt werden.\n%1")
                     .arg(QString::fromStdString(error)));
+            text.erase(0, *start);
         }
-        text = std::move(*shortened);
     }
     const std::string list = ComposeEventList(text, [this](int percent) {
         SLIDE->setValue(percent);

@@ -2,6 +2,8 @@
 // export dialog, both plug-ins of the program folder, the summary, and the list read again.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
@@ -120,6 +122,32 @@ TEST(ExportFromViewer, BothPluginsThroughTheViewerWindow) {
         EXPECT_TRUE(answer.messages[0].startsWith("2 von 3 Messprotokollen exportiert."));
         EXPECT_TRUE(answer.messages[0].contains(paths[2]));
     }
+    browser.hide();
+}
+
+// A protocol Integral may not write back is not counted as exported: the summary names it with
+// the reason.
+TEST(ExportFromViewer, TheSummaryNamesProtocolsTheVerdictWasNotWrittenInto) {
+    test::TempFolder folder;
+    QStringList paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        fs::copy_file(std::string(SCOPRA_TEST_DATA) + "/display/io_full.txt", folder / name);
+        paths << QString::fromStdString(folder / name);
+    }
+    ASSERT_EQ(chmod((folder / "b.txt").c_str(), 0444), 0);
+    TBrowserForm browser;
+    TExportForm form;
+    form.SetInstalledPluginFolder(QString::fromStdString(test::PluginFolder()));
+    ConnectViewerExport(&browser, &form);
+    ASSERT_TRUE(browser.FillProtocolList(paths));
+    browser.show();
+    DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Integral.so", true); });
+    browser.findChild<QPushButton*>(QStringLiteral("ButtonExport"))->click();
+    ASSERT_EQ(answer.messages.size(), 1);
+    EXPECT_TRUE(answer.messages[0].startsWith("2 von 3 Messprotokollen exportiert."))
+        << answer.messages[0].toStdString();
+    EXPECT_TRUE(answer.messages[0].contains(paths[1] + ": write-protected"))
+        << answer.messages[0].toStdString();
     browser.hide();
 }
 

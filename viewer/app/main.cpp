@@ -3,16 +3,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
-#include <QTimer>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/hand_over.h"
 #include "app/launch_files.h"
 #include "app/main_form.h"
 #include "app/window_order.h"
-#include "display/browser_form.h"
 #include "frame/instance_channel.h"
 #include "frame/quit_on_signal.h"
 #include "frame/settings.h"
@@ -84,15 +83,13 @@ int main(int argc, char* argv[]) {
     WindowOrder windows;
     windows.MainForm()->show();
 
-    // Files from later starts (and from this one's command line) open in the viewer.
+    // Files from later starts (and from this one's command line) open in the viewer, once no
+    // modal dialog is open.
     InstanceChannel channel(socketPath);
-    TBrowserForm* viewer = windows.BrowserForm();
-    QObject::connect(&channel, &InstanceChannel::filesReceived, viewer,
-                     &TBrowserForm::ShowProtocolsFromOutside, Qt::QueuedConnection);
+    HandOverGate* handOver = ConnectHandOver(channel, windows.BrowserForm());
     channel.Listen();
     if (!launchFiles.isEmpty()) {
-        QTimer::singleShot(
-            0, viewer, [viewer, launchFiles] { viewer->ShowProtocolsFromOutside(launchFiles); });
+        handOver->Offer(launchFiles);
     }
     const int exitCode = QApplication::exec();
 

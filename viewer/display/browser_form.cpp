@@ -579,6 +579,11 @@ void TBrowserForm::ShowProtocols(const QStringList& paths) {
 }
 
 void TBrowserForm::ShowProtocolsFromOutside(const QStringList& paths) {
+    // Files handed over from outside are meant to be seen: a minimised viewer comes back
+    // (keeping a maximised or full-screen size).
+    if (isMinimized()) {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
     if (!isVisible()) {
         ShowProtocols(paths);
         return;

@@ -332,9 +332,9 @@ void TExportForm::ShowNotAPluginMessage() {
     box.exec();
 }
 
-bool TExportForm::ExportWithPlugin(const QString& protocolPath) {
+ExportOutcome TExportForm::ExportWithPlugin(const QString& protocolPath) {
     if (!Plugin_) {
-        return false;
+        return {false, "no plug-in chosen"};
     }
     return Plugin_->ExportProtocol(ToPath(protocolPath), ToPath(OutputDirectory_));
 }

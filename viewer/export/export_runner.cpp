@@ -112,8 +112,10 @@ void ShowExportSummary(const ExportRunReport& report, QWidget* parent) {
         if (!report.failed.empty()) {
             text += QStringLiteral("\n\n") + TranslateQ("Nicht exportiert:");
             for (size_t i = 0; i < report.failed.size() && i < kFailedShown; ++i) {
+                const ExportFailure& failure = report.failed[i];
                 text += QLatin1Char('\n') +
-                        QFile::decodeName(QByteArray::fromStdString(report.failed[i]));
+                        QFile::decodeName(QByteArray::fromStdString(failure.path)) +
+                        QStringLiteral(": ") + QString::fromStdString(failure.reason);
             }
             if (report.failed.size() > kFailedShown) {
                 text += QStringLiteral("\n...");
