@@ -5,15 +5,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "app/hand_over.h"
 #include "app/launch_files.h"
@@ -113,6 +118,48 @@ TEST(InstanceHandOver, ASecondStartHandsItsFilesToTheRunningViewer) {
     EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{protocol});
     EXPECT_EQ(shownPath, protocol);
     qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// Idle connections, an oversized message and a server that stopped: the channel stays open to
+// the next real hand-over, holds a bounded number of connections and ignores the rest.
+TEST(InstanceHandOver, FloodsAndAStoppedServerDoNotShutTheChannel) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString socketPath = runtime.filePath(QStringLiteral("Tarvex.socket"));
+    InstanceChannel channel(socketPath);
+    ASSERT_TRUE(channel.Listen());
+    QSignalSpy received(&channel, &InstanceChannel::filesReceived);
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 60; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(socketPath);
+        ASSERT_TRUE(idle.back()->waitForConnected(1000)) << i;
+        QCoreApplication::processEvents();  // the program accepts them as they come
+    }
+    QLocalSocket oversized;
+    oversized.connectToServer(socketPath);
+    ASSERT_TRUE(oversized.waitForConnected(1000));
+    oversized.write(QByteArray(2 * 1024 * 1024, 'a'));
+    const auto handOver = [&](const QString& path) {
+        received.clear();
+        EXPECT_TRUE(SendToRunningInstance(socketPath, {path}));
+        return test::WaitUntil([&] { return received.count() == 1; }, 5000) &&
+               received.at(0).at(0).toStringList() == QStringList{path};
+    };
+    EXPECT_TRUE(handOver(QStringLiteral("/data/a.txt")));
+    EXPECT_LE(channel.OpenConnections(), 16);
+    oversized.waitForBytesWritten(1000);
+    oversized.disconnectFromServer();
+    QTest::qWait(100);
+    EXPECT_EQ(received.count(), 1) << "the oversized message is no hand-over";
+
+    // The server stops (as after a failed accept): the channel listens again by itself.
+    auto* server = channel.findChild<QLocalServer*>();
+    ASSERT_NE(server, nullptr);
+    server->close();
+    EXPECT_TRUE(test::WaitUntil([&] { return server->isListening(); }, 5000));
+    EXPECT_TRUE(handOver(QStringLiteral("/data/b.txt")));
 }
 
 TEST(InstanceHandOver, WithoutARunningProgramNothingIsSent) {

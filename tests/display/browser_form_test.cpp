@@ -1,6 +1,9 @@
 #include "display/browser_form.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +124,25 @@ TEST_F(BrowserFormTest, FilesWithoutBasicAreLeftOutAndAnEmptyListShowsNothing) {
     EXPECT_EQ(Cell(0, 0), "NIO") << "no Result: NIO";
     EXPECT_EQ(Cell(0, 2), "Welle");
     EXPECT_EQ(form->SelectedRow(), 0);
+}
+
+// Files handed over from outside that hold no protocol leave the open viewer as it was, and
+// say so, instead of an empty list beside the last protocol's curve.
+TEST_F(BrowserFormTest, AHandOverWithoutProtocolsLeavesTheListAndSaysSo) {
+    Open({Write("a.txt", "[BASIC]\nTime=5\nComponent=Welle\n")});
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    form->ShowProtocolsFromOutside({Write("picture.png", "\x89PNG"), dir.filePath("gone.txt")});
+    EXPECT_TRUE(message.startsWith("Keine der übergebenen Dateien ist ein Messprotokoll:"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("picture.png"));
+    ASSERT_EQ(form->RowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "Welle");
 }
 
 TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {

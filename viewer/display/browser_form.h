@@ -113,7 +113,6 @@ class TBrowserForm : public QDialog {
     struct Entry;
     void BuildUi();
     void RetranslateUi();
-    void AddProtocolEntry(const QString& path);
     void ClearRows();
     void SortRows(int column);
     void SetColumnMark(int column, int icon);
