@@ -15,6 +15,7 @@
 
 #include "printing/pdf_output.h"
 #include "printing/report_bands.h"
+#include "printing/report_canvas.h"
 #include "report_fixture.h"
 #include "util/number_format.h"
 
@@ -121,11 +122,37 @@ TEST_F(ReportPdfTest, PageReportHeadAndBoxesStandWhereTheLayoutPutsThem) {
     EXPECT_NEAR(hyst->yMin, kTopA4 + 117.740 + 1.588 + 3.0, 1.5);
     // The plug-ins take the free boxes 3 and 4.
     ExpectAt(words, QStringLiteral("Plug-In"), 20.0 + 1.588);
+    // The chart's axis title stands clear above the line under the head.
+    for (const test::PdfWord& w : words) {
+        if (w.text == QLatin1String("mm") && w.xMin > kLeft + 89.4 && w.yMin > kTopA4 + 100) {
+            EXPECT_LT(w.yMax, kTopA4 + 114.300 - 0.3) << "the axis title crosses the line";
+        }
+    }
     // Foot.
     ExpectAt(words, QStringLiteral("D.1"), kLeft + 1.058);
     EXPECT_NEAR(FindWord(words, QStringLiteral("D.1"))->yMin, kTopA4 + 259.292 - 7.408 + 1.058,
                 1.0);
     EXPECT_TRUE(test::PdfPageText(words, 1).contains(QStringLiteral("Seite 1 von 1")));
+}
+
+// Texts longer than their label are cut at its edge in their own size, and a user text with
+// line breaks and control characters stays on its line instead of overprinting the next.
+TEST_F(ReportPdfTest, LongAndMultiLineHeadTextsStayInTheirLabels) {
+    head_.userName = QStringLiteral("Hans\nMeier\tQ ") + QString(200, QLatin1Char('W'));
+    const auto words = PdfWords(Write(ReportKind::Page, Protocols(1)));
+    const test::PdfWord* hans = FindWord(words, QStringLiteral("Hans"));
+    const test::PdfWord* meier = FindWord(words, QStringLiteral("Meier"));
+    const test::PdfWord* company = FindWord(words, QStringLiteral("Werk"));
+    ASSERT_TRUE(hans && meier && company);
+    EXPECT_NEAR(meier->yMin, hans->yMin, 0.3) << "the second line joins the first";
+    EXPECT_GE((hans->yMax - hans->yMin) / (company->yMax - company->yMin),
+              kSmallestFontShare - 0.01)
+        << "a long text is cut, not shrunk to nothing";
+    for (const test::PdfWord& w : words) {
+        if (std::abs(w.yMin - hans->yMin) < 0.3 && w.xMin < kLeft + 60) {
+            EXPECT_LE(w.xMax, kLeft + 2.117 + 52.917 + 0.1) << w.text.toStdString();
+        }
+    }
 }
 
 TEST_F(ReportPdfTest, LetterPaperMovesTheFrameUpAndA5IsRefused) {

@@ -333,8 +333,8 @@ void DrawCommonHead(ReportCanvas& c, const ReportHeadInfo& head, const QString& 
     c.HLine(0, 11.906, kFrameWidthMm, 1.0);
     c.HLine(0, 16.933, kFrameWidthMm, 0.25);
     const TextStyle bold9{9, true};
-    c.Label(2.117, 2.117, 52.917, 3.969, head.userName, bold9);
-    c.Label(2.117, 6.350, 52.917, 3.895, head.company, bold9);
+    c.Label(2.117, 2.117, 52.917, 3.969, SingleLineText(head.userName), bold9);
+    c.Label(2.117, 6.350, 52.917, 3.895, SingleLineText(head.company), bold9);
     c.Label(titleLeft, titleTop, 60.0, 5.292, title, {12, true, Qt::AlignHCenter});
     c.Label(127.0, 2.117, 41.275, 3.969, head.programName, bold9);
     c.Label(127.0, 6.350, 41.275, 3.969,
@@ -360,7 +360,8 @@ void DrawCommonFoot(ReportCanvas& c, const ReportHeadInfo& head) {
     c.Label(1.058, 1.058, 13.229, 2.910, QStringLiteral("D.1"), small);
     c.Label(16.933, 1.058, 26.458, 2.910, head.paperName, small);
     c.Label(46.038, 1.058, 52.917, 2.910, head.printerName, small);
-    c.Label(99.748, 1.058, 79.375, 2.910, head.copyright, {7, false, Qt::AlignRight});
+    c.Label(99.748, 1.058, 79.375, 2.910, SingleLineText(head.copyright),
+            {7, false, Qt::AlignRight});
 }
 
 ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
