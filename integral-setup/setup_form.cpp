@@ -16,8 +16,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <scopra/plugin_contract.h>
 #include "integral-setup/setup_values.h"
-#include "plugins/common/plugin_contract.h"
 #include "protocol/protocol_ini.h"
 #include "util/codepage.h"
 

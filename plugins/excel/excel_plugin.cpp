@@ -2,9 +2,9 @@
 // accepts it as a library under the extension ".dcp" (capability flags 1).
 #include <memory>
 
+#include <scopra/plugin_contract.h>
 #include "plugins/common/export_tools.h"
 #include "plugins/common/library_identity.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/excel/csv_export.h"
 
 namespace scopra::excel {

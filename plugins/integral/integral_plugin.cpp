@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
+#include <scopra/plugin_contract.h>
 #include "plugins/common/export_tools.h"
 #include "plugins/common/library_identity.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/integral/integral_judge.h"
 #include "plugins/integral/integral_settings.h"
 #include "util/process.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <scopra/plugin_contract.h>
 #include "plugin_test_support.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/integral/integral_judge.h"
 #include "plugins/integral/integral_settings.h"
 #include "util/elf_sections.h"
