@@ -8,7 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libharfbuzz-dev
     qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libdeflate-dev libacl1-dev acl attr
     fonts-liberation2 poppler-utils xvfb xauth x11-apps imagemagick openbox
-    qt6-translations-l10n desktop-file-utils appstream lintian man-db
+    qt6-translations-l10n desktop-file-utils appstream lintian man-db shared-mime-info
+    libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

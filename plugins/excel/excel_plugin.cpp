@@ -30,7 +30,8 @@ __attribute__((constructor)) void LoadExcelModule() {
         auto module = std::make_unique<ExcelModule>();
         module->identity = plugin::IdentifyModule(reinterpret_cast<const void*>(&LoadExcelModule));
         ProtocolIni ini;
-        ini.LoadFile(module->identity.SettingsPath());
+        if (const auto file = module->identity.SettingsFileToRead())
+            ini.LoadFile(*file);
         module->settings = ReadExcelSettings(ini);
         Module() = std::move(module);
     } catch (...) {

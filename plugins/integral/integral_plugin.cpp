@@ -41,7 +41,8 @@ __attribute__((constructor)) void LoadIntegralModule() {
         module->identity =
             plugin::IdentifyModule(reinterpret_cast<const void*>(&LoadIntegralModule));
         ProtocolIni ini;
-        ini.LoadFile(module->identity.SettingsPath());
+        if (const auto file = module->identity.SettingsFileToRead())
+            ini.LoadFile(*file);
         module->settings = ReadIntegralSettings(ini, UserDecimalPoint());
         Module() = std::move(module);
     } catch (...) {

@@ -85,4 +85,28 @@ TEST(Startup, EndingTheProgramWritesThePositionHeaderAndTheMainWindowsPlace) {
     EXPECT_TRUE(store.contains(QStringLiteral("Position/Viewer/Top")));
 }
 
+TEST(Startup, HelpAndVersionPrintAndEndWithoutADisplay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A platform that needs a display which is not there: making the application would fail.
+    QProcessEnvironment env = Environment(folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    struct Case {
+        const char* argument;
+        const char* starts;
+    };
+    for (const Case& c :
+         {Case{"--help", "usage: scopra [FILE|FOLDER]..."}, Case{"-h", "usage: scopra"},
+          Case{"--version", "Scopra V" SCOPRA_VERSION}}) {
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(SCOPRA_PROGRAM_DIR "/Scopra"), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(run.waitForFinished(5000)) << c.argument;
+        EXPECT_EQ(run.exitCode(), 0) << c.argument << run.readAllStandardError().toStdString();
+        EXPECT_TRUE(run.readAllStandardOutput().startsWith(c.starts)) << c.argument;
+    }
+}
+
 }  // namespace
