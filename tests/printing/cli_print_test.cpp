@@ -9,6 +9,7 @@
 
 #include "../cli/run_cli.h"
 #include "../util/fifo_deadline.h"
+#include "pdf_tools.h"
 #include "report_fixture.h"
 
 namespace scopra {
@@ -33,6 +34,7 @@ TEST(CliPrint, WritesEachKindAndReportsPaperAndUsageErrors) {
         EXPECT_EQ(test::PdfPageCount(QString::fromStdString(out)),
                   std::string(kind) == "page" ? 3 : 1)
             << kind;
+        EXPECT_TRUE(test::PdfChecksClean(out)) << kind;
     }
     const auto words = test::PdfWords(QString::fromStdString(out));
     EXPECT_NE(test::FindWord(words, QStringLiteral("Hans")), nullptr);
