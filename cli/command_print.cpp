@@ -48,12 +48,14 @@ constexpr std::string_view kUsage =
     "  --user TEXT        user name in the page head\n"
     "  --company TEXT     company in the page head\n"
     "  --copyright TEXT   copyright line in the page foot\n"
-    "  --logo FILE        logo picture in the page head\n";
+    "  --logo FILE        logo picture in the page head\n"
+    "  --pdfa             write PDF/A-2b for archives (sRGB output intent, XMP metadata,\n"
+    "                     nothing transparent)\n";
 
 constexpr OptionSpec kPrintOptions[] = {
     {"--kind", true},    {"--pdf", true},       {"--zoom", true},     {"--color", true},
     {"--pages", true},   {"--paper", true},     {"--compare", false}, {"--user", true},
-    {"--company", true}, {"--copyright", true}, {"--logo", true}};
+    {"--company", true}, {"--copyright", true}, {"--logo", true},     {"--pdfa", false}};
 
 QString QText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -187,7 +189,7 @@ int RunPrint(std::span<const std::string_view> args) {
     QString error;
     const std::string out(*pdf);
     if (!WriteReportPdf(QString::fromLocal8Bit(out.c_str()), paper, kind, files, head, options,
-                        &progress, nullptr, &error)) {
+                        &progress, nullptr, &error, parsed.Has("--pdfa"))) {
         // The writer's own reasons already name the file.
         if (error.startsWith(QStringLiteral("cannot "))) {
             std::fprintf(stderr, "scopra-cli: %s\n", error.toLocal8Bit().constData());

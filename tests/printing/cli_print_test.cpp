@@ -48,6 +48,33 @@ TEST(CliPrint, WritesEachKindAndReportsPaperAndUsageErrors) {
     EXPECT_EQ(run({"print", "--kind", "page", "--pdf", out, "--zoom", "3"}).exitCode, 2);
 }
 
+// --pdfa writes an archive file (PDF/A-2b); without it the file is plain PDF 1.4. Both carry
+// the user as author and the protocols' components and batches as keywords.
+TEST(CliPrint, ArchiveFormatOnRequest) {
+    QTemporaryDir dir;
+    const std::string protocol =
+        test::WriteFixtureProtocol(dir.path(), QStringLiteral("p.txt"), "Welle_42", 1, 0);
+    const std::string out = dir.filePath(QStringLiteral("out.pdf")).toStdString();
+    const QString pdf = QString::fromStdString(out);
+    for (const bool archive : {false, true}) {
+        std::vector<std::string> args{"print", "--kind", "list", "--pdf", out, "--user", "Hans"};
+        if (archive) {
+            args.emplace_back("--pdfa");
+        }
+        args.push_back(protocol);
+        const test::CliResult r = test::RunCli(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const QString info = test::RunTool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QStringLiteral("Author:          Hans"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("Keywords:        Welle_42")));
+        EXPECT_TRUE(info.contains(archive ? QStringLiteral("PDF version:     1.7")
+                                          : QStringLiteral("PDF version:     1.4")));
+        const QString meta =
+            test::RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        EXPECT_EQ(meta.contains(QStringLiteral("<pdfaid:part>2</pdfaid:part>")), archive);
+    }
+}
+
 // An unreadable protocol is named and ends the run with 1 (its page shows the defaults, as
 // dump shows them); a logo that is a pipe is refused at once instead of blocking the run.
 TEST(CliPrint, NamesUnreadableProtocolsAndRefusesALogoThatIsNoFile) {

@@ -179,5 +179,38 @@ TEST_F(PrintFormsTest, CancelledJobPrintsNothingAndConfirmedPdfJobWritesTheCover
     EXPECT_FALSE(form.isVisible());
 }
 
+// "Archivformat PDF/A" is offered with the PDF entry only, and a PDF/A job writes an archive
+// file that names the user and the protocols' component.
+TEST_F(PrintFormsTest, ArchiveFormatOnlyForPdfAndWritesPdfA) {
+    EXPECT_FALSE(dialog_->CheckBoxPdfA->isEnabled());  // Office
+    dialog_->ListViewPrinters->setCurrentRow(2);       // PDF
+    ASSERT_TRUE(dialog_->CheckBoxPdfA->isEnabled());
+    dialog_->CheckBoxPdfA->setChecked(true);
+    dialog_->ButtonPrintClick();
+    EXPECT_TRUE(dialog_->Choices().pdfa);
+    dialog_->ListViewPrinters->setCurrentRow(0);  // a printer prints no PDF/A
+    EXPECT_FALSE(dialog_->CheckBoxPdfA->isEnabled());
+    dialog_->ButtonPrintClick();
+    EXPECT_FALSE(dialog_->Choices().pdfa);
+
+    QTemporaryDir dir;
+    const QStringList list{QString::fromStdString(
+        test::WriteFixtureProtocol(dir.path(), QStringLiteral("p.txt"), "Welle_42", 1, 0))};
+    TPrintForm form;
+    form.SetPrinterDialog(dialog_.get());
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    form.AskPdfFileName = [&pdf](const QString&) { return pdf; };
+    QTimer::singleShot(0, dialog_.get(), [this] {
+        dialog_->ListViewPrinters->setCurrentRow(2);
+        dialog_->CheckBoxPdfA->setChecked(true);
+        dialog_->ButtonPrint->click();
+    });
+    form.PrintProtocols(list, {true});
+    const QString meta = test::RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+    EXPECT_TRUE(meta.contains(QStringLiteral("<pdfaid:part>2</pdfaid:part>")))
+        << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QStringLiteral("<pdf:Keywords>Welle_42")));
+}
+
 }  // namespace
 }  // namespace scopra

@@ -9,6 +9,7 @@
 #include "pdf/pdf_page.h"
 
 #include "printing/paper_rule.h"
+#include "printing/report_keywords.h"
 #include "util/atomic_file.h"
 
 #include <unistd.h>
@@ -99,7 +100,7 @@ QPageSize PaperByName(const QString& name) {
 bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind,
                     const std::vector<std::string>& files, const ReportHeadInfo& head,
                     ReportOptions options, ReportProgress* progress, ReportResult* result,
-                    QString* error) {
+                    QString* error, bool archival) {
     const std::optional<FramePlace> frame = FrameForPaper(paper);
     if (!frame) {
         *error = QStringLiteral("paper too small");
@@ -122,8 +123,18 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
     bool finished = false;
     {
         // Curves are drawn in whole pixels of this resolution (report_chart.cpp).
-        pdf::Document document(file, paper.size(QPageSize::Point), 600);
-        document.SetInfo(ReportJobName(kind), head.programName);
+        pdf::Document document(file, paper.size(QPageSize::Point), 600,
+                               archival ? pdf::Conformance::ArchiveA2b : pdf::Conformance::Plain);
+        pdf::DocumentInfo info;
+        info.title = ReportJobName(kind);
+        info.subject = info.title;
+        info.author = head.userName;
+        info.keywords = QString::fromStdString(ReportKeywords(files));
+        info.creator = head.programName;
+        info.producer = head.versionText.isEmpty()
+                            ? head.programName
+                            : head.programName + QLatin1Char(' ') + head.versionText;
+        document.SetInfo(std::move(info));
         class DocumentPages : public ConcurrentReportPages {
           public:
             explicit DocumentPages(pdf::Document& document) : document_(document) {}

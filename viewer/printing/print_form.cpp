@@ -175,7 +175,7 @@ void TPrintForm::PrintOne(ReportKind kind, std::vector<std::string>& files) {
             ReportResult result;
             QString error;
             if (WriteReportPdf(path, choices.paper, kind, files, head, options, this, &result,
-                               &error)) {
+                               &error, choices.pdfa)) {
                 lastPages_ += result.pagesPrinted;
             } else if (!result.cancelled) {
                 ShowErrorMessage(
