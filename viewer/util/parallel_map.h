@@ -137,7 +137,7 @@ ParallelOutcome ParallelMap(size_t count, const ParallelOptions& options, MakeWo
 
     const size_t ahead = options.ahead > 0 ? options.ahead : 4 * threads;
     parallel_detail::OrderedQueue queue(count, ahead, options.stop);
-    std::vector<std::optional<Result>> slots(ahead);
+    std::vector<std::optional<Result>> waiting(ahead);
     const std::function<void()> work = [&] {
         std::optional<size_t> index = queue.Claim();
         if (!index) {
@@ -146,7 +146,7 @@ ParallelOutcome ParallelMap(size_t count, const ParallelOptions& options, MakeWo
         try {
             auto worker = makeWorker();
             do {
-                slots[*index % ahead].emplace(worker(*index));
+                waiting[*index % ahead].emplace(worker(*index));
                 queue.Done(*index);
             } while ((index = queue.Claim()));
         } catch (...) {
@@ -171,8 +171,8 @@ ParallelOutcome ParallelMap(size_t count, const ParallelOptions& options, MakeWo
                 outcome.stopped = true;
                 break;
             }
-            Result result = std::move(*slots[i % ahead]);
-            slots[i % ahead].reset();
+            Result result = std::move(*waiting[i % ahead]);
+            waiting[i % ahead].reset();
             queue.Delivered(i);
             ++outcome.delivered;
             if (!deliver(i, std::move(result))) {
