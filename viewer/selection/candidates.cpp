@@ -63,9 +63,9 @@ size_t WalkThreads(size_t dayFolders) {
     return std::max<size_t>(
         1, std::min({kMostThreads, HardwareThreads(), dayFolders / kFoldersPerThread}));
 }
-// Day folders listed ahead of the one whose candidates join the list next: enough that a
-// slow folder holds up no thread for long.
-constexpr size_t kFoldersAhead = 64;
+// Day folders are handed over in groups of consecutive ones: a single folder's listing is
+// too short to pay for a hand-over of its own.
+constexpr size_t kFoldersPerGroup = 8;
 
 }  // namespace
 
@@ -149,26 +149,31 @@ std::vector<std::string> CollectCandidates(const SearchCriteria& criteria,
     // Listing folders is mostly time in the kernel, and listings of different folders do
     // not wait for each other: the day folders are listed on a few threads, and their
     // candidates join the list in the order of the folders.
+    // Every candidate ends in the list anyway, so the listing threads need not wait for the
+    // list to take what they found.
     std::vector<std::string> candidates;
+    const size_t groups = (dayFolders.size() + kFoldersPerGroup - 1) / kFoldersPerGroup;
     ParallelOptions options;
     options.threads = WalkThreads(dayFolders.size());
-    options.ahead = kFoldersAhead;
+    options.ahead = std::max<size_t>(1, groups);
     ParallelMap(
-        dayFolders.size(), options,
+        groups, options,
         [&] {
-            return [&](size_t day) {
+            return [&](size_t group) {
                 std::vector<std::string> found;
-                CollectDayFolder(dayFolders[day], criteria, found);
+                const size_t end = std::min(dayFolders.size(), (group + 1) * kFoldersPerGroup);
+                for (size_t day = group * kFoldersPerGroup; day < end; ++day)
+                    CollectDayFolder(dayFolders[day], criteria, found);
                 return found;
             };
         },
-        [&](size_t, std::vector<std::string>&& day) {
+        [&](size_t, std::vector<std::string>&& found) {
             if (cancelled && cancelled())
                 return false;
             if (candidates.empty())
-                candidates = std::move(day);
+                candidates = std::move(found);
             else
-                std::move(day.begin(), day.end(), std::back_inserter(candidates));
+                std::move(found.begin(), found.end(), std::back_inserter(candidates));
             return true;
         });
     return candidates;

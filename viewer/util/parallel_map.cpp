@@ -24,6 +24,9 @@ struct OrderedQueue::State {
     std::vector<bool> ready;  // per slot: holds a result not yet delivered
     size_t next = 0;          // the next index to start
     size_t delivered = 0;     // indices delivered
+    // The index the caller waits for, if it waits: only its arrival wakes the caller, so
+    // that results finished out of order cost no wake-up each.
+    std::optional<size_t> awaited;
     bool noMoreStarts = false;
     bool stopped = false;
     std::optional<size_t> failedIndex;
@@ -55,11 +58,15 @@ std::optional<size_t> OrderedQueue::Claim() {
 
 void OrderedQueue::Done(size_t index) {
     State& s = *state_;
+    bool awaited = false;
     {
         const std::lock_guard lock(s.mutex);
         s.ready[index % s.ahead] = true;
+        awaited = s.awaited == index;
     }
-    s.arrived.notify_one();
+    if (awaited) {
+        s.arrived.notify_one();
+    }
 }
 
 void OrderedQueue::Fail(size_t index, std::exception_ptr error) {
@@ -80,8 +87,10 @@ void OrderedQueue::Fail(size_t index, std::exception_ptr error) {
 OrderedQueue::Turn OrderedQueue::WaitFor(size_t index) {
     State& s = *state_;
     std::unique_lock lock(s.mutex);
+    s.awaited = index;
     s.arrived.wait(lock,
                    [&] { return s.stopped || s.ready[index % s.ahead] || s.failedIndex == index; });
+    s.awaited.reset();
     if (s.stopped) {
         return Turn::Stopped;
     }

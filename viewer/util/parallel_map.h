@@ -89,10 +89,6 @@ class WorkerThreads {
     std::unique_ptr<Threads> threads_;
 };
 
-}  // namespace parallel_detail
-
-namespace parallel_detail {
-
 // The map on the calling thread: the loop the workers share, run by one.
 template <typename MakeWorker, typename Deliver>
 ParallelOutcome MapHere(size_t count, const std::stop_token& stop, MakeWorker& makeWorker,
