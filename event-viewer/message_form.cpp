@@ -16,10 +16,14 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <atomic>
+#include <optional>
+#include <utility>
 
 #include "event-viewer/event_file.h"
 #include "event-viewer/event_file_shortening.h"
 #include "event-viewer/event_list_form.h"
+#include "frame/background_work.h"
 #include "util/codepage.h"
 #include "util/file_io.h"
 
@@ -104,6 +108,9 @@ TMessageForm::TMessageForm(QString eventFile, QWidget* parent)
     SLIDE_LABEL->hide();
     layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(481, 346)));
+    work_ = new BackgroundWork(this);
+    connect(work_, &BackgroundWork::progress, this, &TMessageForm::ShowLoadingProgress);
+    connect(work_, &BackgroundWork::finished, this, &TMessageForm::LoadingEnded);
 }
 
 void TMessageForm::BuildUi() {
@@ -210,20 +217,24 @@ void TMessageForm::SetBusy(bool busy) {
     }
 }
 
-void TMessageForm::OpenFileClick() {
-    if (!EventFileExists(eventFile_, this)) {
-        emit eventFileMissing();
-        return;
-    }
-    SetBusy(true);
-    const std::string path = QFile::encodeName(eventFile_).toStdString();
+// What loading the list gives: the list, or why the file could not be read; and why it could
+// not be shortened, when it could not.
+struct EventListLoad {
+    std::atomic<int> percent{0};  // set by the loading thread while it composes
+    std::optional<std::string> readError;
+    std::optional<std::string> shortenError;
+    std::string list;
+};
+
+namespace {
+
+// Reads the event file, shortens it when it has grown, and composes the list (off the GUI
+// thread).
+void LoadEventList(const std::string& path, EventListLoad& loading) {
     std::string error;
     std::optional<std::string> stored = ReadFileBytes(path, &error);
     if (!stored) {
-        SetBusy(false);
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Die Ereignisdatei kann nicht gelesen werden.\n%1")
-                                  .arg(QString::fromStdString(error)));
+        loading.readError = error;
         return;
     }
     std::string text = Unscramble(*stored);
@@ -233,27 +244,70 @@ void TMessageForm::OpenFileClick() {
         if (std::optional<std::string> kept = ShortenEventFile(path, &error)) {
             text = Unscramble(*kept);
         } else {
-            QMessageBox::warning(
-                this, windowTitle(),
-                QStringLiteral("Die Ereignisdatei konnte nicht gekürzt werden.\n%1")
-                    .arg(QString::fromStdString(error)));
+            loading.shortenError = error;
             text.erase(0, *start);
         }
+    } else if (text.size() > kMaximumFileSize) {
+        // No record starts in the last part (a damaged file): the list shows that part only;
+        // the file stays as it is.
+        text.erase(0, text.size() - kMaximumFileSize);
     }
-    const std::string list = ComposeEventList(text, [this](int percent) {
-        SLIDE->setValue(percent);
-        QApplication::processEvents();
-    });
+    loading.list =
+        ComposeEventList(text, [&loading](int percent) { loading.percent.store(percent); });
+}
+
+}  // namespace
+
+bool TMessageForm::Loading() const {
+    return work_->Running();
+}
+
+void TMessageForm::OpenFileClick() {
+    if (work_->Running()) {
+        return;
+    }
+    if (!EventFileExists(eventFile_, this)) {
+        emit eventFileMissing();
+        return;
+    }
+    SetBusy(true);
+    auto loading = std::make_shared<EventListLoad>();
+    loading_ = loading;
+    work_->Start([loading, path = QFile::encodeName(eventFile_).toStdString()](
+                     const std::stop_token&) { LoadEventList(path, *loading); });
+}
+
+void TMessageForm::ShowLoadingProgress() {
+    if (loading_ != nullptr) {
+        SLIDE->setValue(loading_->percent.load());
+    }
+}
+
+void TMessageForm::LoadingEnded() {
+    const std::shared_ptr<EventListLoad> loading = std::exchange(loading_, nullptr);
+    if (loading->readError) {
+        SetBusy(false);
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("Die Ereignisdatei kann nicht gelesen werden.\n%1")
+                                  .arg(QString::fromStdString(*loading->readError)));
+        return;
+    }
+    if (loading->shortenError) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Die Ereignisdatei konnte nicht gekürzt werden.\n%1")
+                                 .arg(QString::fromStdString(*loading->shortenError)));
+    }
     if (listWindow_ == nullptr) {
         // One list window: a second press shows the list anew in the same window.
         listWindow_ = new TEventListForm(this);
         listWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    listWindow_->SetListText(FromFile(list));
+    listWindow_->SetListText(FromFile(loading->list));
     SetBusy(false);
     listWindow_->show();
     listWindow_->raise();
     listWindow_->activateWindow();
+    emit listShown();
 }
 
 void TMessageForm::HelpClick() {

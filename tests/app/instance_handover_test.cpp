@@ -230,6 +230,8 @@ TEST(InstanceHandOver, AHandOverWaitsWhileADialogIsOpenAndTheRunCoversTheListSee
     });
     user.start(5);
     viewer.findChild<QPushButton*>(QStringLiteral("ButtonExport"))->click();
+    // The run goes on behind its progress window; its closing message ends it.
+    ASSERT_TRUE(test::WaitUntil([&] { return !messages.isEmpty(); }, 20000));
     user.stop();
 
     EXPECT_EQ(secondExit, 0);

@@ -116,6 +116,9 @@ void InstanceChannel::AcceptConnection() {
         });
         idle->start(kIdleMs);
         connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, idle] {
+            if (!socket->isOpen()) {
+                return;  // dropped meanwhile
+            }
             *buffer += socket->read(kMaxMessageBytes + 1 - buffer->size());
             if (buffer->size() > kMaxMessageBytes) {
                 buffer->clear();

@@ -9,12 +9,9 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <stdexcept>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -28,6 +25,7 @@
 #include "printing/report_canvas.h"
 #include "printing/report_pictures.h"
 #include "util/dates.h"
+#include "util/parallel_map.h"
 #include "util/trace.h"
 #include "util/translate.h"
 
@@ -248,56 +246,38 @@ ReportResult PrintFamily(const std::vector<std::string>& files, QPainter& painte
     return result;
 }
 
-// Hands finished pages to the target in output order while workers draw the pages ahead.
-class PageQueue {
-  public:
-    PageQueue(size_t count, size_t window) : pages_(count), window_(window) {}
+// A page device that cannot be painted on.
+struct UnpaintableDevice : std::runtime_error {
+    UnpaintableDevice() : std::runtime_error("the page device cannot be painted on") {}
+};
 
-    // The next page a worker should draw, or no value when there is none or the run stops.
-    std::optional<size_t> Claim() {
-        std::unique_lock lock(mutex_);
-        spaceFree_.wait(lock, [this] { return stop_ || next_ < delivered_ + window_; });
-        if (stop_ || next_ >= pages_.size()) {
-            return std::nullopt;
+// What one drawing thread owns: its device, a painter on it and a drawer; made and ended on
+// that thread.
+class PageWorker {
+  public:
+    PageWorker(const ReportPlan& plan, ConcurrentReportPages& target)
+        : plan_(plan), device_(target.NewDevice()) {
+        if (!painter_.begin(&device_->Device())) {
+            throw UnpaintableDevice();
         }
-        return next_++;
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        drawer_.emplace(plan, painter_, device_->Device().logicalDpiX());
     }
-    void Finish(size_t index, std::string page) {
-        {
-            const std::lock_guard lock(mutex_);
-            pages_[index] = std::move(page);
-        }
-        pageReady_.notify_all();
-    }
-    // Page `index` when drawn, waiting at most `wait`.
-    std::optional<std::string> Take(size_t index, std::chrono::milliseconds wait) {
-        std::unique_lock lock(mutex_);
-        if (!pageReady_.wait_for(lock, wait, [&] { return pages_[index].has_value(); })) {
-            return std::nullopt;
-        }
-        std::optional<std::string> page = std::exchange(pages_[index], std::nullopt);
-        delivered_ = index + 1;
-        lock.unlock();
-        spaceFree_.notify_all();
-        return page;
-    }
-    void Stop() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        spaceFree_.notify_all();
+    ~PageWorker() { painter_.end(); }
+    PageWorker(const PageWorker&) = delete;
+    PageWorker& operator=(const PageWorker&) = delete;
+
+    // The page at `index` of the output order, drawn and finished.
+    std::string operator()(size_t index) {
+        drawer_->Draw(plan_.flow.output[index], nullptr);
+        return device_->TakePage();
     }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable spaceFree_;
-    std::condition_variable pageReady_;
-    std::vector<std::optional<std::string>> pages_;  // drawn and not yet taken
-    size_t window_;
-    size_t next_ = 0;
-    size_t delivered_ = 0;
-    bool stop_ = false;
+    const ReportPlan& plan_;
+    std::unique_ptr<ReportPageDevice> device_;
+    QPainter painter_;
+    std::optional<PageDrawer> drawer_;
 };
 
 }  // namespace
@@ -464,54 +444,29 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
     if (progress != nullptr) {
         progress->OutputStarting(plan.flow.pageCount);
     }
-    const size_t count = plan.flow.output.size();
     // Each thread draws whole pages on a device of its own; at most a few pages per thread
     // wait to be written, so memory stays bounded however long the report is.
-    const size_t threads =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxPageThreads);
-    PageQueue queue(count, threads * 4);
-    std::vector<std::thread> workers;
-    for (size_t t = 0; t < std::min(threads, count); ++t) {
-        workers.emplace_back([&] {
-            const std::unique_ptr<ReportPageDevice> device = target.NewDevice();
-            QPainter painter;
-            if (!painter.begin(&device->Device())) {
-                return;
-            }
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
-            PageDrawer drawer(plan, painter, device->Device().logicalDpiX());
-            while (const std::optional<size_t> index = queue.Claim()) {
-                drawer.Draw(plan.flow.output[*index], nullptr);
-                queue.Finish(*index, device->TakePage());
-            }
-            painter.end();
-        });
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const int page = plan.flow.output[i];
-        if (progress != nullptr && !progress->PageStarting(page + 1, plan.flow.pageCount)) {
-            result.cancelled = true;
-            break;
-        }
-        std::optional<std::string> drawn;
-        while (!(drawn = queue.Take(i, std::chrono::milliseconds(50)))) {
-            if (progress != nullptr && !progress->Yield()) {
-                result.cancelled = true;
-                break;
-            }
-        }
-        if (result.cancelled) {
-            break;
-        }
-        if (!target.AddPage(*drawn)) {
-            result.failed = true;
-            break;
-        }
-        ++result.pagesPrinted;
-    }
-    queue.Stop();
-    for (std::thread& worker : workers) {
-        worker.join();
+    ParallelOptions parallel;
+    parallel.threads = std::min(HardwareThreads(), kMaxPageThreads);
+    parallel.ahead = parallel.threads * 4;
+    try {
+        ParallelMap(
+            plan.flow.output.size(), parallel, [&] { return PageWorker(plan, target); },
+            [&](size_t index, std::string&& drawn) {
+                const int page = plan.flow.output[index];
+                if (progress != nullptr && !progress->PageStarting(page + 1, plan.flow.pageCount)) {
+                    result.cancelled = true;
+                    return false;
+                }
+                if (!target.AddPage(drawn)) {
+                    result.failed = true;
+                    return false;
+                }
+                ++result.pagesPrinted;
+                return true;
+            });
+    } catch (const UnpaintableDevice&) {
+        result.failed = true;
     }
     return result;
 }

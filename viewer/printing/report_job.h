@@ -64,7 +64,7 @@ class ReportProgress {
         (void)pageCount;
         return true;
     }
-    // Before each protocol that is read (lets the user interface handle its input).
+    // Before each protocol the calling thread reads (a chance to cancel between them).
     virtual bool Yield() { return true; }
 };
 

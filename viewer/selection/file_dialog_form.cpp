@@ -20,11 +20,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "frame/background_work.h"
 #include "frame/settings.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
 #include "frame/window_positions.h"
 #include "selection/abort_form.h"
+#include "selection/archive_search.h"
 #include "selection/browse_layout.h"
 #include "selection/browse_list_model.h"
 #include "selection/checked_date_edit.h"
@@ -121,6 +123,13 @@ TFileDialogForm::TFileDialogForm(QWidget* parent) : QDialog(parent), today_(Loca
 
     documentsFolder_ = PersonalFolder();
     GoToFolder(documentsFolder_);
+
+    searchRun_ = [](const SearchCriteria& criteria, const SearchObserver& observer) {
+        return SearchArchive(criteria, observer);
+    };
+    searchWork_ = new BackgroundWork(this);
+    connect(searchWork_, &BackgroundWork::progress, this, &TFileDialogForm::ShowSearchProgress);
+    connect(searchWork_, &BackgroundWork::finished, this, &TFileDialogForm::SearchEnded);
 }
 
 TFileDialogForm::~TFileDialogForm() {
