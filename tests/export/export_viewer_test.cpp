@@ -2,8 +2,8 @@
 // export dialog, both plug-ins of the program folder, the summary, and the list read again.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QFile>

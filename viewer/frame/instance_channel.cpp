@@ -129,7 +129,10 @@ void InstanceChannel::AcceptConnection() {
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
             connections_.removeAll(socket);
-            if (buffer->size() + socket->bytesAvailable() <= kMaxMessageBytes) {
+            if (!socket->isOpen()) {
+                // Dropped (too long, silent, or the oldest of too many): no hand-over.
+                buffer->clear();
+            } else if (buffer->size() + socket->bytesAvailable() <= kMaxMessageBytes) {
                 *buffer += socket->readAll();
             } else {
                 buffer->clear();

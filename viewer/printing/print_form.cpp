@@ -229,8 +229,9 @@ bool TPrintForm::PrintOne(ReportKind kind, std::vector<std::string> files) {
         draw = [output, paper = choices.paper, kind, files = std::move(files), head, options,
                 pdfa = choices.pdfa](const std::stop_token& stop) {
             output->stop = stop;
-            output->pdfWritten = WriteReportPdf(output->pdfPath, paper, kind, files, head, options,
-                                                output.get(), &output->result, &output->error, pdfa);
+            output->pdfWritten =
+                WriteReportPdf(output->pdfPath, paper, kind, files, head, options, output.get(),
+                               &output->result, &output->error, pdfa);
         };
     } else {
         output->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(choices.printer),
