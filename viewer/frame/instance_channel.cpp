@@ -129,10 +129,11 @@ void InstanceChannel::AcceptConnection() {
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
             connections_.removeAll(socket);
-            if (!socket->isOpen()) {
-                // Dropped (too long, silent, or the oldest of too many): no hand-over.
-                buffer->clear();
-            } else if (buffer->size() + socket->bytesAvailable() <= kMaxMessageBytes) {
+            // A connection that was dropped (too long, silent, or the oldest of too many) or
+            // sent too much is no hand-over.
+            const bool whole =
+                socket->isOpen() && buffer->size() + socket->bytesAvailable() <= kMaxMessageBytes;
+            if (whole) {
                 *buffer += socket->readAll();
             } else {
                 buffer->clear();
