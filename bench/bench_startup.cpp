@@ -6,13 +6,13 @@
 // The minimal program comes twice: an empty window ("minimal", whose first paint needs no
 // font at all) and one with a label and a button ("minimal_text", which loads the fonts).
 //
-//   bench_startup [--platform=offscreen|xcb] [--scopra=PATH]... [benchmark options]
+//   bench_startup [--platform=offscreen|xcb] [--scopra=[NAME=]PATH]... [benchmark options]
 //
 // The platform is offscreen unless --platform=xcb is given (that needs DISPLAY). Each
 // --scopra adds another viewer to the same run (for instance a copy of the program folder of
 // an earlier build), so that before and after are measured under the same load.
-// Every program gets a temporary XDG_CONFIG_HOME and XDG_RUNTIME_DIR of its own: it meets
-// neither a running viewer nor the user's window positions.
+// The programs run one at a time with a temporary XDG_CONFIG_HOME and XDG_RUNTIME_DIR: they
+// meet neither a running viewer nor the user's window positions.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -210,41 +211,50 @@ void BM_Start(benchmark::State& state, const Program& program) {
     state.counters["until_exit_ms"] = exit / n * 1000.0;
 }
 
-// The viewer and both minimal programs started by turns, so that all meet the same load of
-// the machine; the time is the viewer's, `ratio` its total over the empty window's and
-// `ratio_text` over the window with text.
-void BM_StartRatio(benchmark::State& state, const Program& program, const Program& minimal,
-                   const Program& minimalText) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Every program started by turns, so that all meet the same load of the machine (which other
+// work on it may change from second to second). The time is the first viewer's; the counters
+// are medians: NAME_ms until shown and NAME_MiB resident for every program, and for every
+// viewer NAME_ratio over the empty window and NAME_ratio_text over the window with text.
+void BM_StartSideBySide(benchmark::State& state, const std::vector<Program>& programs) {
     TempFolder folder;
     ChildEnvironment env(g_platform, folder.Path());
-    const Program* programs[] = {&minimal, &minimalText, &program};
-    double shown[3] = {};
-    double rss[3] = {};
-    for (const Program* p : programs) {
-        StartOnce(*p, env.Get());
+    std::vector<std::vector<double>> shown(programs.size());
+    std::vector<std::vector<double>> rss(programs.size());
+    for (const Program& program : programs) {
+        StartOnce(program, env.Get());
     }
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            StartResult run = StartOnce(*programs[i], env.Get());
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            StartResult run = StartOnce(programs[i], env.Get());
             if (!run.shown) {
                 state.SkipWithError(run.error.c_str());
                 return;
             }
-            shown[i] += run.shownSeconds;
-            rss[i] += run.peakRssMiB;
+            shown[i].push_back(run.shownSeconds * 1000.0);
+            rss[i].push_back(run.peakRssMiB);
             if (i == 2) {
                 state.SetIterationTime(run.shownSeconds);
             }
         }
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["minimal_ms"] = shown[0] / n * 1000.0;
-    state.counters["minimal_text_ms"] = shown[1] / n * 1000.0;
-    state.counters["ratio"] = shown[2] / shown[0];
-    state.counters["ratio_text"] = shown[2] / shown[1];
-    state.counters["rss_MiB"] = rss[2] / n;
-    state.counters["rss_ratio"] = rss[2] / rss[0];
-    state.counters["rss_ratio_text"] = rss[2] / rss[1];
+    const double minimal = Median(shown[0]);
+    const double minimalText = Median(shown[1]);
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const std::string& name = programs[i].name;
+        const double ms = Median(shown[i]);
+        state.counters[name + "_ms"] = ms;
+        state.counters[name + "_MiB"] = Median(rss[i]);
+        if (i >= 2) {
+            state.counters[name + "_ratio"] = ms / minimal;
+            state.counters[name + "_ratio_text"] = ms / minimalText;
+        }
+    }
 }
 
 void RegisterStart(const Program& program) {
@@ -269,8 +279,15 @@ int main(int argc, char** argv) {
         if (arg.substr(0, 11) == "--platform=") {
             g_platform = std::string(arg.substr(11));
         } else if (arg.substr(0, 9) == "--scopra=") {
-            const std::string path(arg.substr(9));
-            viewers.push_back({path, {path}});
+            // NAME=PATH, or PATH alone (named scopra2, scopra3, ...).
+            std::string path(arg.substr(9));
+            std::string name = "scopra" + std::to_string(viewers.size() + 1);
+            const std::size_t equals = path.find('=');
+            if (equals != std::string::npos && path.find('/') > equals) {
+                name = path.substr(0, equals);
+                path = path.substr(equals + 1);
+            }
+            viewers.push_back({name, {path}});
         } else {
             rest.push_back(argv[i]);
         }
@@ -288,13 +305,12 @@ int main(int argc, char** argv) {
     for (const Program& viewer : viewers) {
         RegisterStart(viewer);
     }
-    for (const Program& viewer : viewers) {
-        benchmark::RegisterBenchmark(("BM_StartRatio/" + viewer.name).c_str(), BM_StartRatio,
-                                     viewer, minimal, minimalText)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->MinTime(5.0);
-    }
+    std::vector<Program> all = {minimal, minimalText};
+    all.insert(all.end(), viewers.begin(), viewers.end());
+    benchmark::RegisterBenchmark("BM_StartSideBySide", BM_StartSideBySide, all)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(5.0);
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) {
