@@ -10,12 +10,27 @@
 
 namespace {
 
+// Runs the program with `folder` as its runtime and configuration folder.
 QProcessEnvironment Environment(const QString& folder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
     return env;
+}
+
+// True once the program started with Environment(folder) is up: it listens for later starts
+// (socket beside its lock) only when its window is shown and it ends cleanly on a signal.
+// Waits long enough for a sanitizer build on a busy machine.
+bool WaitUntilRunning(const QString& folder, const QProcess& process) {
+    const QString socket = folder + QStringLiteral("/Tarvex.socket");
+    for (int waited = 0; waited < 30000 && process.state() == QProcess::Running; waited += 50) {
+        if (QFile::exists(socket)) {
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 TEST(Startup, ASecondStartEndsAtOnceWithExitCodeZero) {
@@ -27,9 +42,8 @@ TEST(Startup, ASecondStartEndsAtOnceWithExitCodeZero) {
     first.setProcessEnvironment(Environment(folder.path()));
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted(5000));
-    // The first instance holds the lock once it runs; give it a moment to get there.
-    QThread::msleep(1500);
-    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitUntilRunning(folder.path(), first))
+        << first.readAllStandardError().toStdString();
 
     QProcess second;
     second.setProcessEnvironment(Environment(folder.path()));
@@ -70,8 +84,7 @@ TEST(Startup, EndingTheProgramWritesThePositionHeaderAndTheMainWindowsPlace) {
     run.setProcessEnvironment(Environment(folder.path()));
     run.start(program, {});
     ASSERT_TRUE(run.waitForStarted(5000));
-    QThread::msleep(1500);
-    ASSERT_EQ(run.state(), QProcess::Running);
+    ASSERT_TRUE(WaitUntilRunning(folder.path(), run)) << run.readAllStandardError().toStdString();
     run.terminate();  // the session ends: the program ends as if its window were closed
     ASSERT_TRUE(run.waitForFinished(5000));
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
@@ -103,6 +116,30 @@ TEST(Startup, TheShowHookReportsTheFirstPaintAndEndsTheProgramCleanly) {
     // The end ran as usual: the position header was written.
     QSettings store(folder.path() + QStringLiteral("/Ostrak/Tarvex.conf"), QSettings::IniFormat);
     EXPECT_TRUE(store.contains(QStringLiteral("Position/Active")));
+}
+
+TEST(Startup, HelpAndVersionPrintAndEndWithoutADisplay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A platform that needs a display which is not there: making the application would fail.
+    QProcessEnvironment env = Environment(folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    struct Case {
+        const char* argument;
+        const char* starts;
+    };
+    for (const Case& c :
+         {Case{"--help", "usage: scopra [FILE|FOLDER]..."}, Case{"-h", "usage: scopra"},
+          Case{"--version", "Scopra V" SCOPRA_VERSION}}) {
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(SCOPRA_PROGRAM_DIR "/Scopra"), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(run.waitForFinished(5000)) << c.argument;
+        EXPECT_EQ(run.exitCode(), 0) << c.argument << run.readAllStandardError().toStdString();
+        EXPECT_TRUE(run.readAllStandardOutput().startsWith(c.starts)) << c.argument;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "../util/file_size_limit.h"
 #include "../util/scratch_folder_test.h"
+#include "pdf_tools.h"
 #include "run_cli.h"
 
 namespace scopra {
@@ -64,6 +65,7 @@ TEST_F(CliChartOutputTest, AReportOnAFullDiskFailsAndLeavesNoPartialFile) {
     r = RunCli({"print", "--kind", "list", "--pdf", longName.string(), kProtocol});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Read(longName).substr(0, 5), "%PDF-");
+    EXPECT_TRUE(test::PdfChecksClean(longName.string()));
 }
 
 TEST_F(CliChartOutputTest, ALinkAtTheOutputPathIsReplacedNotWrittenThrough) {

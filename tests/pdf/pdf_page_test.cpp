@@ -1,18 +1,25 @@
 // Pages drawn with QPainter on the suite's own PDF device, read back with poppler's tools:
 // shapes, clips, images and text land where the painter put them, text stays text in
-// embedded fonts, and a long page is written as several content streams.
+// embedded fonts, a long page is written as several content streams, and what the engine
+// does not draw itself (gradients, the painter's opacity) still comes out right.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTransform>
+#include <cmath>
+#include <functional>
+#include <optional>
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_page.h"
+#include "pdf_tools.h"
 
 namespace scopra::pdf {
 namespace {
@@ -28,10 +35,12 @@ QGuiApplication& App() {
 }
 
 QString RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<std::string> arguments;
+    for (const QString& arg : args) {
+        arguments.push_back(QFile::encodeName(arg).toStdString());
+    }
+    return QString::fromUtf8(
+        test::RunTool(QFile::encodeName(program).toStdString(), arguments).output);
 }
 
 // Millimetres in device units.
@@ -63,6 +72,8 @@ class PdfPageTest : public ::testing::Test {
         }
         painter.end();
         ASSERT_TRUE(document.Finish());
+        file.close();
+        EXPECT_TRUE(test::PdfChecksClean(QFile::encodeName(path_).toStdString()));
     }
 
     // Page `page` rendered at 72 dpi: one pixel per point.
@@ -187,6 +198,169 @@ TEST_F(PdfPageTest, CharactersTheFontLacksAreStillDrawn) {
         }
     }
     EXPECT_GT(dark, 20);
+}
+
+// Each case draws into its own 30 mm box; the rendered box is looked at where the case says.
+struct PaintCase {
+    const char* name;
+    std::function<void(QPainter&, const QRectF&)> draw;
+    std::optional<QPointF> at;  // in fractions of the box; none: the box's darkest pixel
+    QRgb expected;
+};
+
+TEST_F(PdfPageTest, TransparencyGradientsOpacityAndStateAfterClipsComeOutAsDrawn) {
+    const auto text = [](QPainter& p, const QRectF& box) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(60);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("H"));
+    };
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(qRgb(0, 160, 0));
+    QLinearGradient redToBlue(0, 0, 1, 0);
+    redToBlue.setCoordinateMode(QGradient::ObjectBoundingMode);
+    redToBlue.setColorAt(0, Qt::red);
+    redToBlue.setColorAt(1, Qt::blue);
+    // Page 1: what the engine draws as vectors with a constant alpha.
+    const std::vector<PaintCase> drawn = {
+        {"half-transparent fill",
+         [](QPainter& p, const QRectF& box) { p.fillRect(box, QColor(255, 0, 0, 128)); },
+         QPointF(0.5, 0.5), qRgb(255, 127, 127)},
+        {"half-transparent fill over blue",
+         [](QPainter& p, const QRectF& box) {
+             p.fillRect(box, Qt::blue);
+             p.fillRect(box, QColor(255, 0, 0, 128));
+         },
+         QPointF(0.5, 0.5), qRgb(128, 0, 127)},
+        {"half-transparent pen",
+         [](QPainter& p, const QRectF& box) {
+             p.setPen(QPen(QColor(0, 0, 0, 128), Mm(20)));
+             p.drawLine(QPointF(box.left(), box.center().y()),
+                        QPointF(box.right(), box.center().y()));
+         },
+         QPointF(0.5, 0.5), qRgb(127, 127, 127)},
+        {"half-transparent text",
+         [&](QPainter& p, const QRectF& box) {
+             p.setPen(QColor(0, 0, 0, 128));
+             text(p, box);
+         },
+         std::nullopt, qRgb(127, 127, 127)},
+        // The state a clip block brings back when it ends is the one from before it.
+        {"opaque fill after a clip that ended",
+         [](QPainter& p, const QRectF& box) {
+             const double third = box.height() / 3;
+             p.fillRect(QRectF(box.left(), box.top(), box.width(), third), QColor(0, 0, 0, 128));
+             p.setClipRect(QRectF(box.left(), box.top() + third, box.width(), third));
+             p.fillRect(box, Qt::black);
+             p.setClipping(false);
+             p.fillRect(QRectF(box.left(), box.top() + 2 * third, box.width(), third), Qt::red);
+         },
+         QPointF(0.5, 0.85), qRgb(255, 0, 0)},
+        {"solid line after a clip that ended",
+         [](QPainter& p, const QRectF& box) {
+             QPen dotted(Qt::black, Mm(1), Qt::SolidLine, Qt::FlatCap);
+             dotted.setDashPattern({1, 20});
+             p.setPen(dotted);
+             p.drawLine(QPointF(box.left(), box.top() + Mm(5)),
+                        QPointF(box.right(), box.top() + Mm(5)));
+             p.setClipRect(QRectF(box.left(), box.top() + Mm(10), box.width(), Mm(5)));
+             p.fillRect(box, Qt::blue);
+             p.setClipping(false);
+             p.setPen(QPen(Qt::black, Mm(3), Qt::SolidLine, Qt::FlatCap));
+             p.drawLine(QPointF(box.left(), box.bottom() - Mm(5)),
+                        QPointF(box.right(), box.bottom() - Mm(5)));
+         },
+         QPointF(0.5, 25.0 / 30), qRgb(0, 0, 0)},
+    };
+    // Page 2: what QPainter paints into an image for the engine.
+    const std::vector<PaintCase> painted = {
+        {"gradient fill, red end",
+         [&](QPainter& p, const QRectF& box) { p.fillRect(box, redToBlue); }, QPointF(0.25, 0.5),
+         qRgb(191, 0, 64)},
+        {"gradient fill, blue end",
+         [&](QPainter& p, const QRectF& box) { p.fillRect(box, redToBlue); }, QPointF(0.75, 0.5),
+         qRgb(64, 0, 191)},
+        {"gradient pen on text",
+         [&](QPainter& p, const QRectF& box) {
+             QLinearGradient blue(box.topLeft(), box.topRight());
+             blue.setColorAt(0, Qt::blue);
+             blue.setColorAt(1, Qt::blue);
+             p.setPen(QPen(QBrush(blue), 1));
+             text(p, box);
+         },
+         std::nullopt, qRgb(0, 0, 255)},
+        {"opacity on a fill",
+         [](QPainter& p, const QRectF& box) {
+             p.setOpacity(0.5);
+             p.fillRect(box, Qt::black);
+         },
+         QPointF(0.5, 0.5), qRgb(127, 127, 127)},
+        {"opacity on an image",
+         [&](QPainter& p, const QRectF& box) {
+             p.setOpacity(0.5);
+             p.drawImage(box, green);
+         },
+         QPointF(0.5, 0.5), qRgb(127, 207, 127)},
+        {"opacity on text",
+         [&](QPainter& p, const QRectF& box) {
+             p.setOpacity(0.5);
+             p.setPen(Qt::black);
+             text(p, box);
+         },
+         std::nullopt, qRgb(127, 127, 127)},
+    };
+    const auto boxOf = [](size_t i) {
+        return QRectF(Mm(10 + static_cast<double>(i % 5) * 38),
+                      Mm(10 + static_cast<double>(i / 5) * 38), Mm(30), Mm(30));
+    };
+    const auto drawAll = [&](const std::vector<PaintCase>& cases) {
+        return [&cases, &boxOf](QPainter& p) {
+            for (size_t i = 0; i < cases.size(); ++i) {
+                p.save();
+                cases[i].draw(p, boxOf(i));
+                p.restore();
+            }
+        };
+    };
+    WriteDocument({drawAll(drawn), drawAll(painted)});
+
+    int page = 0;
+    for (const auto* cases : {&drawn, &painted}) {
+        const QImage image = Render(++page);
+        ASSERT_FALSE(image.isNull());
+        for (size_t i = 0; i < cases->size(); ++i) {
+            const PaintCase& c = (*cases)[i];
+            // The box at the render's 72 dpi.
+            const QRect box =
+                QTransform::fromScale(72 / kDpi, 72 / kDpi).mapRect(boxOf(i)).toRect();
+            QRgb seen = qRgb(255, 255, 255);
+            if (c.at) {
+                seen = image.pixel(box.left() + static_cast<int>(c.at->x() * box.width()),
+                                   box.top() + static_cast<int>(c.at->y() * box.height()));
+            } else {
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        if (qGray(image.pixel(x, y)) < qGray(seen)) {
+                            seen = image.pixel(x, y);
+                        }
+                    }
+                }
+            }
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 20; };
+            EXPECT_TRUE(near(qRed(seen), qRed(c.expected)) &&
+                        near(qGreen(seen), qGreen(c.expected)) &&
+                        near(qBlue(seen), qBlue(c.expected)))
+                << c.name << ": " << qRed(seen) << ',' << qGreen(seen) << ',' << qBlue(seen);
+        }
+    }
+    // The first page holds vectors only: the alphas are the content's own, not pictures.
+    const QString images =
+        RunTool(QStringLiteral("pdfimages"),
+                {QStringLiteral("-list"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), path_});
+    EXPECT_EQ(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2)
+        << images.toStdString();
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "../cli/run_cli.h"
 #include "../util/fifo_deadline.h"
+#include "pdf_tools.h"
 #include "report_fixture.h"
 
 namespace scopra {
@@ -31,6 +34,7 @@ TEST(CliPrint, WritesEachKindAndReportsPaperAndUsageErrors) {
         EXPECT_EQ(test::PdfPageCount(QString::fromStdString(out)),
                   std::string(kind) == "page" ? 3 : 1)
             << kind;
+        EXPECT_TRUE(test::PdfChecksClean(out)) << kind;
     }
     const auto words = test::PdfWords(QString::fromStdString(out));
     EXPECT_NE(test::FindWord(words, QStringLiteral("Hans")), nullptr);
@@ -67,6 +71,38 @@ TEST(CliPrint, NamesUnreadableProtocolsAndRefusesALogoThatIsNoFile) {
         test::RunCli({"print", "--kind", "list", "--pdf", out, "--logo", pipe, good});
     EXPECT_EQ(logo.exitCode, 1);
     EXPECT_EQ(logo.err, "scopra-cli: cannot read logo " + pipe + ": not a regular file\n");
+}
+
+// A nightly job runs without a locale of its own: its report's dates, the protocols' and the
+// moment of printing alike, take the format of the report's language; with a locale of its
+// own the system's format holds for both.
+TEST(CliPrint, DatesFollowOneRule) {
+    QTemporaryDir dir;
+    const std::string protocol =
+        test::WriteFixtureProtocol(dir.path(), QStringLiteral("p.txt"), "Welle_42", 1388534400, 0);
+    const std::string out = dir.filePath(QStringLiteral("out.pdf")).toStdString();
+    const QByteArray savedLang = qgetenv("LANG");
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    const auto datesFor = [&](const char* lang) {
+        qputenv("LANG", lang);
+        qunsetenv("LC_ALL");
+        const test::CliResult r =
+            test::RunCli({"print", "--kind", "list", "--language", "0", "--pdf", out, protocol});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return test::PdfPageText(test::PdfWords(QString::fromStdString(out)), 1);
+    };
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+    const QString nightly = datesFor("C");
+    EXPECT_TRUE(nightly.contains(QStringLiteral("01.01.24"))) << nightly.toStdString();
+    EXPECT_TRUE(nightly.contains(today)) << nightly.toStdString();
+    const QString american = datesFor("en_US.UTF-8");
+    EXPECT_TRUE(american.contains(QStringLiteral("1/1/24"))) << american.toStdString();
+    EXPECT_TRUE(american.contains(QLocale(QLocale::English, QLocale::UnitedStates)
+                                      .toString(QDate::currentDate(), QLocale::ShortFormat)))
+        << american.toStdString();
+    qputenv("LANG", savedLang);
+    if (!savedAll.isEmpty())
+        qputenv("LC_ALL", savedAll);
 }
 
 }  // namespace

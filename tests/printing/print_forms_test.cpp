@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "pdf_tools.h"
 #include "printing/print_form.h"
 #include "printing/printer_dialog_form.h"
 #include "report_fixture.h"
@@ -172,6 +174,7 @@ TEST_F(PrintFormsTest, CancelledJobPrintsNothingAndConfirmedPdfJobWritesTheCover
     form.PrintProtocols(list, {true, false, true});
     EXPECT_EQ(form.LastPagesPrinted(), 2);  // the two selected rows
     EXPECT_EQ(test::PdfPageCount(pdf), 2);
+    EXPECT_TRUE(test::PdfChecksClean(QFile::encodeName(pdf).toStdString()));
     EXPECT_TRUE(form.PageFiles().empty());  // emptied after printing
     EXPECT_FALSE(form.isVisible());
 }

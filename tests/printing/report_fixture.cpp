@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <string>
+#include <vector>
+
+#include "pdf_tools.h"
 
 namespace scopra::test {
 
@@ -27,10 +30,11 @@ std::string WriteFixtureProtocol(const QString& dir, const QString& name,
 }
 
 QString RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<std::string> arguments;
+    for (const QString& arg : args) {
+        arguments.push_back(QFile::encodeName(arg).toStdString());
+    }
+    return QString::fromUtf8(RunTool(QFile::encodeName(program).toStdString(), arguments).output);
 }
 
 std::vector<PdfWord> PdfWords(const QString& pdf) {

@@ -26,6 +26,7 @@ QString PdfPageText(const std::vector<PdfWord>& words, int page);
 // The first word with that text on that page (null when none).
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text, int page = 1);
 int PdfPageCount(const QString& pdf);
+// The standard output of a tool (see pdf_tools.h).
 QString RunTool(const QString& program, const QStringList& args);
 
 }  // namespace scopra::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <set>
 
+#include "pdf_tools.h"
 #include "printing/pdf_output.h"
 #include "printing/report_bands.h"
 #include "printing/report_canvas.h"
@@ -72,6 +74,7 @@ class ReportPdfTest : public ::testing::Test {
         EXPECT_TRUE(
             WriteReportPdf(path, paper, kind, files, head_, options, nullptr, &result, &error))
             << error.toStdString();
+        EXPECT_TRUE(test::PdfChecksClean(QFile::encodeName(path).toStdString()));
         return path;
     }
     static void ExpectAt(const std::vector<test::PdfWord>& words, const QString& text, double xMm,

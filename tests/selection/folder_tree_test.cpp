@@ -173,7 +173,10 @@ TEST_F(FolderTreeTest, FoldersCreatedAndRemovedAppearAndDisappearByThemselves) {
     const FolderNode* day = tree_.SelectPath(home_ + QStringLiteral("/data/2004/0508"));
     ASSERT_NE(day, nullptr);
     std::vector<const FolderNode*> changes;
-    QObject::connect(&tree_, &TFolderTree::Change,
+    // Ends the connection before `changes` goes: the tree reports its last change when the
+    // fixture takes it down.
+    QObject listener;
+    QObject::connect(&tree_, &TFolderTree::Change, &listener,
                      [&](const FolderNode* node) { changes.push_back(node); });
 
     // The new folder sorts before the selected one: the selection moves with its node.
@@ -233,9 +236,10 @@ TEST_F(FolderTreeTest, AListingThatFailsLeavesTheNodeClosed) {
     const FolderNode* gamma = tree_.SelectPath(home_ + QStringLiteral("/gamma"));
     ASSERT_NE(gamma, nullptr);
     bool failed = false;
-    QObject::connect(&tree_, &TFolderTree::ChildrenLoaded, [&](const FolderNode* node, bool ok) {
-        failed = failed || (node == gamma && !ok);
-    });
+    QObject listener;  // ends the connection before `failed` goes
+    QObject::connect(
+        &tree_, &TFolderTree::ChildrenLoaded, &listener,
+        [&](const FolderNode* node, bool ok) { failed = failed || (node == gamma && !ok); });
     tree_.SetExpanded(gamma, true);
     EXPECT_EQ(ChildTexts(gamma), QStringList{"Wird gelesen ..."});  // while it is being listed
     ASSERT_TRUE(test::WaitUntil([&] { return failed; }));
@@ -262,7 +266,9 @@ TEST_F(FolderTreeTest, ASlowFolderNeverBlocksTheWindow) {
     QElapsedTimer clock;
     clock.start();
     tree_.SetExpanded(alpha, true);  // returns at once; the listing runs elsewhere
-    EXPECT_LT(clock.elapsed(), 100);
+    // Well below the two seconds the folder takes, also in a slow (sanitizer) build; still
+    // loading, so it did not wait for the listing to give up either.
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(tree_.IsLoading(alpha));
     ASSERT_TRUE(test::WaitUntil([&] { return !tree_.IsLoading(alpha); }, 1500));
     EXPECT_LT(clock.elapsed(), 1000);

@@ -4,14 +4,17 @@
 #include <QFile>
 #include <QStringList>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/command_line_info.h"
 #include "app/hand_over.h"
 #include "app/launch_files.h"
 #include "app/main_form.h"
 #include "app/window_order.h"
+#include "frame/desktop_identity.h"
 #include "frame/instance_channel.h"
 #include "frame/quit_on_signal.h"
 #include "frame/settings.h"
@@ -51,6 +54,10 @@ std::string ProgramPath(const char* argv0) {
 
 int main(int argc, char* argv[]) {
     using namespace scopra;
+    // 0. --help and --version print and end here, before anything needs a display.
+    if (const std::optional<int> answered = AnswerCommandLineInfo(argc, argv)) {
+        return *answered;
+    }
 
     // 1. Before any window or thread: directories (the program folder becomes current),
     // version text, the heap tuning of printing.
@@ -75,7 +82,7 @@ int main(int argc, char* argv[]) {
 
     // 3. The application; the position flags need to know the screen.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Scopra"));
+    SetDesktopIdentity(QStringLiteral("Scopra"), QStringLiteral("com.ostrak.Scopra"));
     QApplication::setQuitOnLastWindowClosed(false);  // the main window alone ends the program
     QuitOnTerminationSignals();
     MutableSettings().restorePositions = ReadRestorePositions(ScreenSize());

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <scopra/plugin_contract.h>
 #include "export/plugin_classification.h"
-#include "plugins/common/plugin_contract.h"
 
 namespace scopra {
 

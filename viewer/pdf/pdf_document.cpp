@@ -176,6 +176,18 @@ int Document::ImageFor(const QImage& image) {
     return static_cast<int>(images_.size()) - 1;
 }
 
+int Document::AlphaStateFor(int strokeAlpha, int fillAlpha) {
+    const std::pair<int, int> alphas{std::clamp(strokeAlpha, 0, 255),
+                                     std::clamp(fillAlpha, 0, 255)};
+    const std::lock_guard lock(resourcesMutex_);
+    const auto found = std::find(alphaStates_.begin(), alphaStates_.end(), alphas);
+    if (found != alphaStates_.end()) {
+        return static_cast<int>(found - alphaStates_.begin());
+    }
+    alphaStates_.push_back(alphas);
+    return static_cast<int>(alphaStates_.size()) - 1;
+}
+
 void Document::Write(std::string_view text) {
     if (failed_) {
         return;
@@ -384,9 +396,17 @@ bool Document::Finish() {
     for (size_t i = 0; i < images_.size(); ++i) {
         WriteImage(i, images_[i], images);
     }
+    std::string states;
+    for (size_t i = 0; i < alphaStates_.size(); ++i) {
+        states += " /GS" + std::to_string(i) + " <</Type /ExtGState /CA ";
+        AppendComponent(states, alphaStates_[i].first / 255.0);
+        states += " /ca ";
+        AppendComponent(states, alphaStates_[i].second / 255.0);
+        states += ">>";
+    }
     BeginObject(kResources);
     Write("<</ProcSet [/PDF /Text /ImageB /ImageC] /Font <<" + fonts + ">> /XObject <<" + images +
-          ">>>>\n");
+          ">>" + (states.empty() ? std::string() : " /ExtGState <<" + states + ">>") + ">>\n");
     EndObject();
 
     BeginObject(kPageTree);

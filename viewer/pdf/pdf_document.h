@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pdf/truetype_subset.h"
@@ -46,6 +47,9 @@ class Document {
     void UseGlyphs(int font, const std::vector<Glyph>& glyphs);
     // The image resource for an image (the same image is stored once). Thread-safe.
     int ImageFor(const QImage& image);
+    // The graphics state resource that sets these constant alphas (0..255) for stroking and
+    // for filling (which covers text and images too). Thread-safe.
+    int AlphaStateFor(int strokeAlpha, int fillAlpha);
 
     // A page of one or more content streams (Flate-compressed, cut between operators), packed
     // into one string to be handed on.
@@ -94,6 +98,7 @@ class Document {
     std::map<QString, int> fontIndex_;
     std::vector<Font> fonts_;
     std::vector<Image> images_;
+    std::vector<std::pair<int, int>> alphaStates_;  // stroke and fill alpha, 0..255
 };
 
 }  // namespace scopra::pdf

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 #include <QTextItem>
@@ -26,10 +27,18 @@ bool Visible(const QColor& color) {
     return color.alpha() != 0;
 }
 
+// What the engine draws itself: solid colours with any alpha, affine transforms, paths and
+// images. For everything else (gradients, pattern and texture brushes, pens filled with a
+// brush, the painter's opacity, perspective) QPainter paints the shape into an image of the
+// page's resolution and hands the engine that image; text under those is filled as outlines
+// through the painter (see drawTextItem). Composition modes are refused by QPainter.
+constexpr QPaintEngine::PaintEngineFeatures kFeatures =
+    QPaintEngine::PrimitiveTransform | QPaintEngine::PixmapTransform | QPaintEngine::AlphaBlend |
+    QPaintEngine::PainterPaths | QPaintEngine::Antialiasing | QPaintEngine::PaintOutsidePaintEvent;
+
 }  // namespace
 
-PaintEngine::PaintEngine(Document& document)
-    : QPaintEngine(QPaintEngine::AllFeatures), document_(document) {}
+PaintEngine::PaintEngine(Document& document) : QPaintEngine(kFeatures), document_(document) {}
 
 bool PaintEngine::begin(QPaintDevice* /*device*/) {
     if (content_.empty()) {
@@ -51,7 +60,7 @@ void PaintEngine::StartPage() {
     content_ += " 0 ";
     AppendNumber(content_, document_.PageSizePoints().height());
     content_ += " cm\n";
-    stateKnown_ = false;
+    state_ = ContentState();
     inClipBlock_ = false;
     clipDirty_ = true;
 }
@@ -92,6 +101,9 @@ void PaintEngine::updateState(const QPaintEngineState& changed) {
     if (flags & DirtyBrush) {
         brush_ = changed.brush();
     }
+    if (flags & DirtyOpacity) {
+        opacity_ = changed.opacity();
+    }
     const auto updateClip = [this](const QPainterPath& path, Qt::ClipOperation operation) {
         if (operation == Qt::NoClip) {
             clips_.clear();
@@ -123,10 +135,11 @@ void PaintEngine::ApplyClip() {
     if (inClipBlock_) {
         content_ += "Q\n";
         inClipBlock_ = false;
-        stateKnown_ = false;
+        state_ = outsideClip_;
     }
     if (clipEnabled_ && !clips_.empty()) {
         content_ += "q\n";
+        outsideClip_ = state_;
         // Clips are kept in device units; every drawing sets its own offset afterwards.
         offset_ = QPointF();
         for (const QPainterPath& clip : clips_) {
@@ -163,11 +176,22 @@ void SetColor(std::string& content, QRgb& current, const QColor& color, bool str
 }  // namespace
 
 void PaintEngine::SetStrokeColor(const QColor& color) {
-    SetColor(content_, strokeColor_, color, true);
+    SetColor(content_, state_.strokeColor, color, true);
+    SetAlpha(color.alpha(), state_.fillAlpha);
 }
 
 void PaintEngine::SetFillColor(const QColor& color) {
-    SetColor(content_, fillColor_, color, false);
+    SetColor(content_, state_.fillColor, color, false);
+    SetAlpha(state_.strokeAlpha, color.alpha());
+}
+
+void PaintEngine::SetAlpha(int stroke, int fill) {
+    if (stroke == state_.strokeAlpha && fill == state_.fillAlpha) {
+        return;
+    }
+    state_.strokeAlpha = stroke;
+    state_.fillAlpha = fill;
+    content_ += "/GS" + std::to_string(document_.AlphaStateFor(stroke, fill)) + " gs\n";
 }
 
 void PaintEngine::Prepare(bool stroke, bool fill) {
@@ -178,36 +202,26 @@ void PaintEngine::Prepare(bool stroke, bool fill) {
     if (clipDirty_) {
         ApplyClip();
     }
-    if (!stateKnown_) {
-        // A new page or the end of a clip block: PDF's initial graphics state.
-        strokeColor_ = 0;
-        fillColor_ = 0;
-        lineWidth_ = -1.0;
-        cap_ = -1;
-        join_ = -1;
-        dash_ = "[]";
-        stateKnown_ = true;
-    }
     if (stroke) {
         SetStrokeColor(pen_.color());
         const double width = pen_.widthF();
-        if (width != lineWidth_) {
-            lineWidth_ = width;
+        if (width != state_.lineWidth) {
+            state_.lineWidth = width;
             AppendNumber(content_, width);
             content_ += " w\n";
         }
         const int cap = pen_.capStyle() == Qt::FlatCap    ? 0
                         : pen_.capStyle() == Qt::RoundCap ? 1
                                                           : 2;
-        if (cap != cap_) {
-            cap_ = cap;
+        if (cap != state_.cap) {
+            state_.cap = cap;
             content_ += std::to_string(cap) + " J\n";
         }
         const int join = pen_.joinStyle() == Qt::RoundJoin   ? 1
                          : pen_.joinStyle() == Qt::BevelJoin ? 2
                                                              : 0;
-        if (join != join_) {
-            join_ = join;
+        if (join != state_.join) {
+            state_.join = join;
             content_ += std::to_string(join) + " j\n";
         }
         std::string dash = "[]";
@@ -221,9 +235,9 @@ void PaintEngine::Prepare(bool stroke, bool fill) {
             }
             dash += ']';
         }
-        if (dash != dash_) {
+        if (dash != state_.dash) {
             content_ += dash + " 0 d\n";
-            dash_ = dash;
+            state_.dash = dash;
         }
     }
     if (fill) {
@@ -486,6 +500,12 @@ bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QSt
 }
 
 void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
+    if (pen_.brush().style() != Qt::SolidPattern || opacity_ != 1.0) {
+        // QPainter hands text to the engine as it is. Qt's own implementation fills the
+        // glyph outlines through the painter, which paints what this engine does not draw.
+        QPaintEngine::drawTextItem(position, item);
+        return;
+    }
     const QString text = item.text();
     if (text.isEmpty() || !Visible(pen_.color())) {
         return;
@@ -509,6 +529,10 @@ bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& 
         entry = &AddFont(QFont(), font);
     }
     if (entry->resource < 0) {
+        return false;
+    }
+    // Under the painter's opacity the text goes through QPainter (see drawTextItem).
+    if (painter() != nullptr && painter()->opacity() != 1.0) {
         return false;
     }
     // The painter has no clip now, though it may not have told the engine yet.
@@ -547,6 +571,8 @@ void PaintEngine::drawImage(const QRectF& target, const QImage& image, const QRe
     const QRect part = source.toAlignedRect().intersected(image.rect());
     const int resource = document_.ImageFor(part == image.rect() ? image : image.copy(part));
     Prepare(false, false);
+    // The image carries its own transparency; the fill alpha would apply to it as well.
+    SetAlpha(state_.strokeAlpha, 255);
     const bool opened = BeginTransform();
     content_ += "q ";
     AppendNumber(content_, target.width());

@@ -40,7 +40,8 @@ class PaintEngine : public QPaintEngine {
     // A line of text in `font` at `position` (on its baseline) under `transform`, drawn
     // directly as a glyph run, while the painter has no clip: Qt's text layout takes a lock
     // that every drawing thread shares. False when the text needs Qt's layout (a character
-    // the font lacks, a font that is not embedded); then nothing was drawn.
+    // the font lacks, a font that is not embedded, the painter's opacity below 1); then
+    // nothing was drawn.
     bool DrawUnclippedText(const QTransform& transform, const QPointF& position,
                            const QRawFont& font, const QString& text, const QColor& color);
 
@@ -63,6 +64,8 @@ class PaintEngine : public QPaintEngine {
     Paint PaintFor(bool closed) const;
     void SetStrokeColor(const QColor& color);
     void SetFillColor(const QColor& color);
+    // Sets the constant alphas (0..255) of stroking and filling unless the state has them.
+    void SetAlpha(int stroke, int fill);
     void ApplyClip();
     void TextAsOutlines(const QPointF& position, const QTextItem& item);
     struct FontEntry {
@@ -86,20 +89,28 @@ class PaintEngine : public QPaintEngine {
     std::deque<std::future<std::string>> parts_;
     QPen pen_;
     QBrush brush_;
+    double opacity_ = 1.0;
     QTransform transform_;
     bool translateOnly_ = true;
     std::vector<QPainterPath> clips_;  // in device units, intersected
     bool clipEnabled_ = false;
     bool clipDirty_ = false;
     bool inClipBlock_ = false;
-    // What the content's graphics state holds now (reset when a block ends).
-    bool stateKnown_ = false;
-    QRgb strokeColor_ = 0;
-    QRgb fillColor_ = 0;
-    double lineWidth_ = -1.0;
-    int cap_ = -1;
-    int join_ = -1;
-    std::string dash_;
+    // What the content's graphics state holds: as a page starts (PDF's initial state, with
+    // values no drawing asks for where the engine always sets its own), and now.
+    struct ContentState {
+        QRgb strokeColor = 0;
+        QRgb fillColor = 0;
+        int strokeAlpha = 255;
+        int fillAlpha = 255;
+        double lineWidth = -1.0;
+        int cap = -1;
+        int join = -1;
+        std::string dash = "[]";
+    };
+    ContentState state_;
+    // The state around the clip block: what its end brings back.
+    ContentState outsideClip_;
     QPointF offset_;  // the translation applied to coordinates as they are written
     // The fonts drawn lately with their raw fonts: a page's texts share a few fonts.
     std::vector<FontEntry> fonts_;

@@ -1,4 +1,5 @@
 #include "printing/report_job.h"
+#include "protocol/dictionary.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -58,6 +59,19 @@ QLocale ReportLocale(int reportLanguage) {
     }
 }
 
+// Dates and times on a report, the protocols' and the moment of printing alike: in the
+// system's format, unless the process has no locale of its own (C or POSIX, as for a nightly
+// job), then in the format of the report's language.
+QLocale ReportDateLocale(int reportLanguage) {
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::C ? ReportLocale(reportLanguage) : system;
+}
+
+// The report language of the texts being printed (the interface's, or the command line's).
+QLocale ReportDateLocale() {
+    return ReportDateLocale(ReportLanguageFor(DictionaryLanguage()));
+}
+
 // The long time format without a time zone: protocol times are wall-clock times. Asked for
 // on every page, so the last locale's format is kept.
 QString LongTimeFormat(const QLocale& locale) {
@@ -82,7 +96,7 @@ QTime RecordTime(const DateRecord& r) {
 }
 
 QString PrintedAtText(int reportLanguage) {
-    const QLocale locale = ReportLocale(reportLanguage);
+    const QLocale locale = ReportDateLocale(reportLanguage);
     const QDateTime now = QDateTime::currentDateTime();
     return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            locale.toString(now.time(), LongTimeFormat(locale));
@@ -313,12 +327,12 @@ QString ReportJobName(ReportKind kind) {
 }
 
 QString DateText(int32_t seconds) {
-    return QLocale::system().toString(RecordDate(SecondsToDateRecord(seconds)),
-                                      QLocale::ShortFormat);
+    return ReportDateLocale().toString(RecordDate(SecondsToDateRecord(seconds)),
+                                       QLocale::ShortFormat);
 }
 
 QString TimeText(int32_t seconds) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale = ReportDateLocale();
     return locale.toString(RecordTime(SecondsToDateRecord(seconds)), LongTimeFormat(locale));
 }
 

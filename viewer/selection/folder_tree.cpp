@@ -86,11 +86,10 @@ TFolderTree::TFolderTree(QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit Change(SelectedNode()); });
     if (qGuiApp != nullptr) {
+        // The session ends: the tree stops watching folders.
         connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-            if (!OnEndSessionQuery || OnEndSessionQuery()) {
-                delete watcher_;
-                watcher_ = nullptr;
-            }
+            delete watcher_;
+            watcher_ = nullptr;
         });
     }
 }
