@@ -18,6 +18,7 @@
 #include "frame/instance_channel.h"
 #include "frame/quit_on_signal.h"
 #include "frame/settings.h"
+#include "frame/show_probe.h"
 #include "frame/single_instance.h"
 #include "frame/window_positions.h"
 #include "printing/report_job.h"
@@ -88,6 +89,9 @@ int main(int argc, char* argv[]) {
 
     // 4. Every window, once, in the fixed order; then the message loop.
     WindowOrder windows;
+    if (QuitAfterShowRequested()) {  // start-up benchmarks and tests only
+        QuitAfterFirstShow(windows.MainForm());
+    }
     windows.MainForm()->show();
 
     // Files from later starts (and from this one's command line) open in the viewer, once no

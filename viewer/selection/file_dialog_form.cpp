@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "frame/background_work.h"
+#include "frame/deferred_icon.h"
 #include "frame/settings.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
@@ -46,7 +47,7 @@ const QString kPositionKey = QStringLiteral("FileDialog");
 QToolButton* ViewButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(DeferredStandardIcon(icon));  // read when the page is first shown
     button->setCheckable(true);
     button->setAutoRaise(true);
     return button;
@@ -283,11 +284,11 @@ QWidget* TFileDialogForm::BuildBrowsePage() {
     SLabel1->setBuddy(SEditDirectory);
     SDocumentsDir = new QToolButton(page);
     SDocumentsDir->setObjectName(QStringLiteral("SDocumentsDir"));
-    SDocumentsDir->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    SDocumentsDir->setIcon(DeferredStandardIcon(QStyle::SP_DirHomeIcon));
     SDocumentsDir->setAutoRaise(true);
     SDataDir = new QToolButton(page);
     SDataDir->setObjectName(QStringLiteral("SDataDir"));
-    SDataDir->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
+    SDataDir->setIcon(DeferredStandardIcon(QStyle::SP_DriveHDIcon));
     SDataDir->setAutoRaise(true);
     SButtonReport = ViewButton(page, "SButtonReport", QStyle::SP_FileDialogDetailedView);
     SButtonList = ViewButton(page, "SButtonList", QStyle::SP_FileDialogListView);
