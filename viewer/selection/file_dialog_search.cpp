@@ -18,7 +18,6 @@
 #include "frame/ui_language.h"
 #include "selection/abort_form.h"
 #include "selection/archive_search.h"
-#include "selection/candidates.h"
 #include "selection/checked_date_edit.h"
 #include "selection/file_dialog_form.h"
 #include "selection/found_list_model.h"
