@@ -1,5 +1,5 @@
 // Exporting 1000 listed protocols from the viewer window through each plug-in (the export
-// run: events processed before each protocol, the progress window, the plug-in released, and
+// run: the plug-in called off the GUI thread, the progress window, the plug-in released, and
 // the list and display read again afterwards), side by side with `scopra-cli export` of the
 // same files (the process started and waited for). The protocols are a generated archive;
 // Integral writes into them, so every round starts from fresh copies (not timed).
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -133,7 +134,13 @@ void BM_ViewerExport(benchmark::State& state, const char* plugin) {
         form.EvaluatePlugin();
         state.ResumeTiming();
 
-        scopra::ExportRunReport report = scopra::ExportProtocols(form, rows, &browser);
+        scopra::ExportRunReport report;
+        QEventLoop untilDone;
+        scopra::ExportProtocols(form, rows, &browser, [&](const scopra::ExportRunReport& done) {
+            report = done;
+            untilDone.quit();
+        });
+        untilDone.exec();
         browser.RefreshProtocols();
         QApplication::processEvents();
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/common/plugin_contract.h"
+#include <scopra/plugin_contract.h>
 #include "row_encoder.h"
 
 namespace {

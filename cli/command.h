@@ -28,5 +28,6 @@ int RunSearch(std::span<const std::string_view> args);
 int RunChart(std::span<const std::string_view> args);  // needs Qt
 int RunExport(std::span<const std::string_view> args);
 int RunPrint(std::span<const std::string_view> args);  // needs Qt
+int RunSample(std::span<const std::string_view> args);
 
 }  // namespace scopra::cli

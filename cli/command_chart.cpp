@@ -71,7 +71,7 @@ int RunChart(std::span<const std::string_view> args) {
     const int width = intOption("--width", 800, 100, 10000);
     const int height = intOption("--height", 600, 100, 10000);
     const int zoomMode = intOption("--zoom-mode", 0, 0, 3);
-    ApplyNumberOptions(ReadNumberOptions(parsed));
+    const NumberFormat format = ApplyNumberOptions(ReadNumberOptions(parsed));
 
     const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
     ChartSurface surface;
@@ -107,6 +107,7 @@ int RunChart(std::span<const std::string_view> args) {
     SetChartZoom(chart, first);
     surface.SetBottomAxisTitle(Cp1252ToUtf8(first.basics.unitX));
     surface.SetLeftAxisTitle(Cp1252ToUtf8(first.basics.unitY));
+    surface.SetDecimalChar(format.decimalChar);
     SetChartSwitchPoints(chart, first);
     if (first.hasChart) {
         SetChartWindows(chart, first);

@@ -38,7 +38,7 @@ int RunDump(std::span<const std::string_view> args) {
     }
     if (parsed.Positional().empty())
         throw UsageError("dump needs at least one FILE");
-    ApplyNumberOptions(ReadNumberOptions(parsed));
+    const NumberFormat format = ApplyNumberOptions(ReadNumberOptions(parsed));
 
     int exitCode = kExitOk;
     Progress progress(parsed.Positional().size());
@@ -49,7 +49,7 @@ int RunDump(std::span<const std::string_view> args) {
             progress.Message(CannotReadLine(file, error));
             exitCode = kExitAttention;
         }
-        std::string line = ProtocolJson(protocol);
+        std::string line = ProtocolJson(protocol, format);
         line += '\n';
         WriteOut(line);
         progress.Advance();

@@ -37,8 +37,14 @@ constexpr std::string_view kUsage =
     "  --setup            start the plug-in's setup instead of exporting\n"
     "  --language N       language of messages, 0 German .. 6 (default 0)\n"
     "\n"
+    "A plug-in that writes into protocols (Integral) is given only protocols it may\n"
+    "replace: a regular file (no symlink) with one link, writable by the caller, in a\n"
+    "writable folder, whose owner and group can be kept. Each protocol it did not write is\n"
+    "named on stderr with the reason.\n"
+    "\n"
     "Exit 1 when PLUGIN is not an export plug-in, has no setup (--setup), or a protocol\n"
-    "cannot be read or passed to it.\n";
+    "cannot be read, passed to it, or (by a plug-in that writes into protocols) was not\n"
+    "written.\n";
 
 constexpr OptionSpec kOptions[] = {
     {"--plugin", true}, {"--out", true}, {"--setup", false}, {"--language", true}};
@@ -129,9 +135,15 @@ int RunExport(std::span<const std::string_view> args) {
                                                          : "not a regular file";
             Diagnostic(&progress, CannotReadLine(file, reason));
             exitCode = kExitAttention;
-        } else if (!plugin.ExportProtocol(path, outputDirectory)) {
-            Diagnostic(&progress, "scopra-cli: " + plugin.PluginFileName() +
-                                      " could not be called for " + std::string(file));
+        } else if (ExportOutcome outcome = plugin.ExportProtocol(path, outputDirectory); !outcome) {
+            // A protocol a plug-in that writes into protocols did not write is named with
+            // the reason, like one the plug-in could not be given.
+            Diagnostic(&progress,
+                       plugin.ChangesProtocols()
+                           ? "scopra-cli: not written: " + std::string(file) + ": " + outcome.reason
+                           : "scopra-cli: " + plugin.PluginFileName() +
+                                 " could not be called for " + std::string(file) + ": " +
+                                 outcome.reason);
             exitCode = kExitAttention;
         }
         progress.Advance();

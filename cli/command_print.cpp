@@ -18,7 +18,10 @@
 #include "output.h"
 #include "printing/pdf_output.h"
 #include "printing/report_job.h"
+#include "printing/report_logo.h"
 #include "progress.h"
+#include "read_error.h"
+#include "util/file_io.h"
 #include "util/translate.h"
 #include "util/version_info.h"
 
@@ -45,12 +48,14 @@ constexpr std::string_view kUsage =
     "  --user TEXT        user name in the page head\n"
     "  --company TEXT     company in the page head\n"
     "  --copyright TEXT   copyright line in the page foot\n"
-    "  --logo FILE        logo picture in the page head\n";
+    "  --logo FILE        logo picture in the page head\n"
+    "  --pdfa             write PDF/A-2b for archives (sRGB output intent, XMP metadata,\n"
+    "                     nothing transparent)\n";
 
 constexpr OptionSpec kPrintOptions[] = {
     {"--kind", true},    {"--pdf", true},       {"--zoom", true},     {"--color", true},
     {"--pages", true},   {"--paper", true},     {"--compare", false}, {"--user", true},
-    {"--company", true}, {"--copyright", true}, {"--logo", true}};
+    {"--company", true}, {"--copyright", true}, {"--logo", true},     {"--pdfa", false}};
 
 QString QText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -133,7 +138,7 @@ int RunPrint(std::span<const std::string_view> args) {
     options.anyComponent = parsed.Has("--compare");
     const QString paperName = QText(parsed.Value("--paper").value_or("A4"));
     const NumberOptions number = ReadNumberOptions(parsed);
-    ApplyNumberOptions(number);
+    options.numberFormat = ApplyNumberOptions(number);
 
     const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
     const QPageSize paper = PaperByName(paperName);
@@ -157,16 +162,25 @@ int RunPrint(std::span<const std::string_view> args) {
     head.reportLanguage = ReportLanguageFor(number.language);
     if (const auto logo = parsed.Value("--logo")) {
         const std::string path(*logo);
-        if (!head.logo.load(QString::fromLocal8Bit(path.c_str()))) {
-            std::fprintf(stderr, "scopra-cli: cannot read logo %s\n", path.c_str());
+        std::string error;
+        head.logo = LoadReportLogo(path, &error);
+        if (head.logo.isNull()) {
+            std::fprintf(stderr, "%s\n", CannotReadLine("logo " + path, error).c_str());
             return kExitAttention;
         }
     }
 
     std::vector<std::string> files;
+    // A protocol that cannot be read is named, and its page or row shows the defaults, as
+    // dump shows them; the run then ends with 1.
+    int exitCode = kExitOk;
     // The page report prints each protocol's full path.
     for (const std::string_view file : parsed.Positional()) {
         const std::string path(file);
+        if (std::string error; !CanReadFile(path, &error)) {
+            std::fprintf(stderr, "%s\n", CannotReadLine(file, error).c_str());
+            exitCode = kExitAttention;
+        }
         files.push_back(
             QFile::encodeName(QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath())
                 .toStdString());
@@ -175,7 +189,7 @@ int RunPrint(std::span<const std::string_view> args) {
     QString error;
     const std::string out(*pdf);
     if (!WriteReportPdf(QString::fromLocal8Bit(out.c_str()), paper, kind, files, head, options,
-                        &progress, nullptr, &error)) {
+                        &progress, nullptr, &error, parsed.Has("--pdfa"))) {
         // The writer's own reasons already name the file.
         if (error.startsWith(QStringLiteral("cannot "))) {
             std::fprintf(stderr, "scopra-cli: %s\n", error.toLocal8Bit().constData());
@@ -185,7 +199,7 @@ int RunPrint(std::span<const std::string_view> args) {
         }
         return kExitAttention;
     }
-    return kExitOk;
+    return exitCode;
 }
 
 }  // namespace scopra::cli

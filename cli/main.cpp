@@ -12,6 +12,7 @@
 #include "command.h"
 #include "options.h"
 #include "output.h"
+#include "util/process.h"
 #include "util/version_info.h"
 
 namespace scopra::cli {
@@ -22,6 +23,7 @@ constexpr Command kCommands[] = {
     {"check", "test the checksum of each protocol", RunCheck},
     {"search", "find protocols in an archive as the open dialog does", RunSearch},
     {"export", "pass protocols to an export plug-in as the export dialog does", RunExport},
+    {"sample", "write a sample archive of protocols to try the suite on", RunSample},
 #if SCOPRA_CLI_WITH_QT
     // Commands that draw with Qt are listed here.
     {"chart", "draw the viewer's chart of protocols into a PNG picture", RunChart},
@@ -47,7 +49,8 @@ void WriteOverview() {
         "unreadable file, ...), 2 usage error.\n"
         "\n"
         "To look at protocols in the viewer, start it with them: Scopra FILE|FOLDER...\n"
-        "(installed: scopra FILE...); a running viewer receives them and comes forward.\n";
+        "(installed: scopra FILE...); a running viewer receives them and comes forward.\n"
+        "A sample archive to try it all on: scopra-cli sample --out DIR.\n";
     WriteOut(text);
 }
 
@@ -83,6 +86,7 @@ int Run(std::span<const std::string_view> args) {
 
 int main(int argc, char** argv) {
     using namespace scopra::cli;
+    scopra::IgnoreFileSizeSignal();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
         return Run(args);

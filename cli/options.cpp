@@ -96,10 +96,13 @@ NumberOptions ReadNumberOptions(const ParsedArgs& args) {
     return options;
 }
 
-void ApplyNumberOptions(const NumberOptions& options) {
-    SetNumberFormat(options.decimal, options.precision, options.digits);
-    ResetAutoDecimals();
+NumberFormat NumberFormatOf(const NumberOptions& options) {
+    return NumberFormat{options.decimal, options.precision, options.digits};
+}
+
+NumberFormat ApplyNumberOptions(const NumberOptions& options) {
     SelectLanguage(options.language);
+    return NumberFormatOf(options);
 }
 
 std::vector<OptionSpec> WithNumberOptions(std::span<const OptionSpec> known) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/number_format.h"
+
 namespace scopra::cli {
 
 // A usage error: main prints "scopra-cli: MESSAGE" on stderr and exits with kExitUsage.
@@ -60,8 +62,11 @@ inline constexpr std::string_view kNumberOptionsHelp =
     "  --language N       language of texts, 0 German .. 6 (default 0)\n";
 
 NumberOptions ReadNumberOptions(const ParsedArgs& args);
-// Sets the process-wide number format and the language of translated texts.
-void ApplyNumberOptions(const NumberOptions& options);
+// The number format the options ask for.
+NumberFormat NumberFormatOf(const NumberOptions& options);
+// Selects the language of translated texts (once, before any text is made) and returns the
+// number format.
+NumberFormat ApplyNumberOptions(const NumberOptions& options);
 
 // The option known of a command joined with the number options.
 std::vector<OptionSpec> WithNumberOptions(std::span<const OptionSpec> known);

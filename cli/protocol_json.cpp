@@ -116,7 +116,7 @@ void Chart(JsonWriter& json, const MeasurementProtocol& p) {
     json.EndArray();
 }
 
-void Plugins(JsonWriter& json, const MeasurementProtocol& p) {
+void Plugins(JsonWriter& json, const MeasurementProtocol& p, const NumberFormat& format) {
     json.Key("plugins").BeginArray();
     for (const PluginResult& plugin : p.plugins) {
         json.BeginObject();
@@ -131,7 +131,7 @@ void Plugins(JsonWriter& json, const MeasurementProtocol& p) {
             }
             json.BeginObject();
             json.Key("type").Int(value->type);
-            json.Key("value").Cp1252Text(value->value);
+            json.Key("value").Cp1252Text(PluginValueWithoutUnit(*value, format));
             json.Key("unit").Cp1252Text(value->unit);
             json.Key("name").Cp1252Text(value->name);
             json.EndObject();
@@ -144,7 +144,7 @@ void Plugins(JsonWriter& json, const MeasurementProtocol& p) {
 
 }  // namespace
 
-std::string ProtocolJson(const MeasurementProtocol& p) {
+std::string ProtocolJson(const MeasurementProtocol& p, const NumberFormat& format) {
     JsonWriter json;
     json.BeginObject();
     json.Key("path").NativeText(p.path);
@@ -159,7 +159,7 @@ std::string ProtocolJson(const MeasurementProtocol& p) {
     json.EndArray();
     Switch(json, p);
     Chart(json, p);
-    Plugins(json, p);
+    Plugins(json, p, format);
     json.Key("checksumState").Int(static_cast<int32_t>(p.checksumState));
     json.EndObject();
     return json.Take();

@@ -28,13 +28,25 @@ std::string Scramble(std::string_view text) {
     return stored;
 }
 
-std::optional<std::string> ShortenedText(std::string_view text) {
+std::optional<size_t> ShortenedStart(std::string_view text) {
     if (text.size() <= kMaximumFileSize)
         return std::nullopt;
     size_t start = text.find(kRecordStart, text.size() - kMaximumFileSize);
     if (start == std::string_view::npos)
         return std::nullopt;
-    return std::string(text.substr(start));
+    return start;
+}
+
+std::optional<std::string> ShortenedText(std::string_view text) {
+    std::optional<size_t> start = ShortenedStart(text);
+    return start ? std::optional<std::string>(text.substr(*start)) : std::nullopt;
+}
+
+size_t CompleteRecordsEnd(std::string_view text) {
+    const size_t last = text.rfind(kRecordStart);
+    if (last != std::string_view::npos && text.find(kRecordEnd, last) == std::string_view::npos)
+        return last;
+    return text.size();
 }
 
 std::string ComposeEventList(std::string_view text,
@@ -43,9 +55,15 @@ std::string ComposeEventList(std::string_view text,
     out.reserve(text.size() * 2);
     size_t pos = 1;  // behind the first record's STX
     int field = 0;
+    // The next field end and record end; each is looked for again only once reading has
+    // passed it, so that a text lacking one is not searched to its end for every field.
+    size_t tab = text.find(kFieldEnd, pos);
+    size_t etx = text.find(kRecordEnd, pos);
     while (pos <= text.size()) {
-        const size_t tab = text.find(kFieldEnd, pos);
-        const size_t etx = text.find(kRecordEnd, pos);
+        if (tab != std::string_view::npos && tab < pos)
+            tab = text.find(kFieldEnd, pos);
+        if (etx != std::string_view::npos && etx < pos)
+            etx = text.find(kRecordEnd, pos);
         if (progress && etx != std::string_view::npos && !text.empty()) {
             const size_t percent = etx * 100 / text.size();
             if (percent <= 100)

@@ -24,10 +24,15 @@ std::string Unscramble(std::string_view stored);
 // The text as stored.
 std::string Scramble(std::string_view text);
 
-// The text the file keeps when it is shortened: from the first record start at or after
-// (size - kMaximumFileSize) to the end. No value when the text is not longer than that, or
-// when no record starts in that part (the file is then left as it is).
+// Where the text the file keeps when it is shortened starts: at the first record start at or
+// after (size - kMaximumFileSize). No value when the text is not longer than that, or when no
+// record starts in that part (the file is then left as it is).
+std::optional<size_t> ShortenedStart(std::string_view text);
+// The text from ShortenedStart to the end.
 std::optional<std::string> ShortenedText(std::string_view text);
+// How far the text holds complete records: up to the start of a last record that has no end
+// yet (a writer may be putting it down), else the whole text.
+size_t CompleteRecordsEnd(std::string_view text);
 
 // The event list as shown: each record of nine fields as three lines (fields 1 to 6, 7 and 8,
 // 9), every field followed by four blanks, records separated by a line of 103 "-"; two line

@@ -7,10 +7,15 @@
 
 #include "event-viewer/event_file.h"
 #include "event-viewer/message_form.h"
+#include "frame/desktop_identity.h"
 #include "frame/single_instance.h"
+#include "util/process.h"
 
 int main(int argc, char** argv) {
+    scopra::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
+    scopra::SetDesktopIdentity(QStringLiteral("ScopraMessage"),
+                               QStringLiteral("com.ostrak.Scopra.Message"));
     QApplication::beep();
     // One instance per user: a second start ends at once, without a word.
     // (No private folder for the lock: no lock, rather than one in a shared folder.)

@@ -16,12 +16,16 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <atomic>
+#include <optional>
+#include <utility>
 
 #include "event-viewer/event_file.h"
+#include "event-viewer/event_file_shortening.h"
 #include "event-viewer/event_list_form.h"
+#include "frame/background_work.h"
 #include "util/codepage.h"
 #include "util/file_io.h"
-#include "util/file_lock.h"
 
 namespace scopra::events {
 namespace {
@@ -104,6 +108,9 @@ TMessageForm::TMessageForm(QString eventFile, QWidget* parent)
     SLIDE_LABEL->hide();
     layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(481, 346)));
+    work_ = new BackgroundWork(this);
+    connect(work_, &BackgroundWork::progress, this, &TMessageForm::ShowLoadingProgress);
+    connect(work_, &BackgroundWork::finished, this, &TMessageForm::LoadingEnded);
 }
 
 void TMessageForm::BuildUi() {
@@ -210,60 +217,97 @@ void TMessageForm::SetBusy(bool busy) {
     }
 }
 
+// What loading the list gives: the list, or why the file could not be read; and why it could
+// not be shortened, when it could not.
+struct EventListLoad {
+    std::atomic<int> percent{0};  // set by the loading thread while it composes
+    std::optional<std::string> readError;
+    std::optional<std::string> shortenError;
+    std::string list;
+};
+
+namespace {
+
+// Reads the event file, shortens it when it has grown, and composes the list (off the GUI
+// thread).
+void LoadEventList(const std::string& path, EventListLoad& loading) {
+    std::string error;
+    std::optional<std::string> stored = ReadFileBytes(path, &error);
+    if (!stored) {
+        loading.readError = error;
+        return;
+    }
+    std::string text = Unscramble(*stored);
+    if (const std::optional<size_t> start = ShortenedStart(text)) {
+        // The plug-in that records events may append at any moment, with or without a lock:
+        // nothing it appends is lost, and a failure leaves the whole file as it was.
+        if (std::optional<std::string> kept = ShortenEventFile(path, &error)) {
+            text = Unscramble(*kept);
+        } else {
+            loading.shortenError = error;
+            text.erase(0, *start);
+        }
+    } else if (text.size() > kMaximumFileSize) {
+        // No record starts in the last part (a damaged file): the list shows that part only;
+        // the file stays as it is.
+        text.erase(0, text.size() - kMaximumFileSize);
+    }
+    loading.list =
+        ComposeEventList(text, [&loading](int percent) { loading.percent.store(percent); });
+}
+
+}  // namespace
+
+bool TMessageForm::Loading() const {
+    return work_->Running();
+}
+
 void TMessageForm::OpenFileClick() {
+    if (work_->Running()) {
+        return;
+    }
     if (!EventFileExists(eventFile_, this)) {
         emit eventFileMissing();
         return;
     }
     SetBusy(true);
-    const std::string path = QFile::encodeName(eventFile_).toStdString();
-    std::string error;
-    std::optional<std::string> stored = ReadFileBytes(path, &error);
-    if (!stored) {
+    auto loading = std::make_shared<EventListLoad>();
+    loading_ = loading;
+    work_->Start([loading, path = QFile::encodeName(eventFile_).toStdString()](
+                     const std::stop_token&) { LoadEventList(path, *loading); });
+}
+
+void TMessageForm::ShowLoadingProgress() {
+    if (loading_ != nullptr) {
+        SLIDE->setValue(loading_->percent.load());
+    }
+}
+
+void TMessageForm::LoadingEnded() {
+    const std::shared_ptr<EventListLoad> loading = std::exchange(loading_, nullptr);
+    if (loading->readError) {
         SetBusy(false);
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("Die Ereignisdatei kann nicht gelesen werden.\n%1")
-                                  .arg(QString::fromStdString(error)));
+                                  .arg(QString::fromStdString(*loading->readError)));
         return;
     }
-    std::string text = Unscramble(*stored);
-    if (std::optional<std::string> shortened = ShortenedText(text)) {
-        // Shortened under the file's lock (the plug-in that writes events may append at the
-        // same moment: its events are read anew under the lock and kept), written to a
-        // temporary file and renamed over the old one: a failure or a crash while shortening
-        // leaves the whole file as it was.
-        const bool written = UpdateFile(
-            path,
-            [](const std::optional<std::string>& current) -> std::optional<std::string> {
-                if (!current) {
-                    return std::nullopt;
-                }
-                std::optional<std::string> cut = ShortenedText(Unscramble(*current));
-                return cut ? std::optional<std::string>(Scramble(*cut)) : std::nullopt;
-            },
-            &error);
-        if (!written) {
-            QMessageBox::warning(
-                this, windowTitle(),
-                QStringLiteral("Die Ereignisdatei konnte nicht gekürzt werden.\n%1")
-                    .arg(QString::fromStdString(error)));
-        }
-        text = std::move(*shortened);
+    if (loading->shortenError) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Die Ereignisdatei konnte nicht gekürzt werden.\n%1")
+                                 .arg(QString::fromStdString(*loading->shortenError)));
     }
-    const std::string list = ComposeEventList(text, [this](int percent) {
-        SLIDE->setValue(percent);
-        QApplication::processEvents();
-    });
     if (listWindow_ == nullptr) {
         // One list window: a second press shows the list anew in the same window.
         listWindow_ = new TEventListForm(this);
         listWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    listWindow_->SetListText(FromFile(list));
+    listWindow_->SetListText(FromFile(loading->list));
     SetBusy(false);
     listWindow_->show();
     listWindow_->raise();
     listWindow_->activateWindow();
+    emit listShown();
 }
 
 void TMessageForm::HelpClick() {

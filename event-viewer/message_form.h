@@ -1,11 +1,13 @@
 // "Q-DAS (qs-STAT) Ereignisanzeige zu Tarvex 6218": the main window of Message. It tells the
 // user that the Q-DAS plug-in has recorded events; "Ereignisliste öffnen" shortens the event
-// file when it has grown, composes the list with progress, and shows it in the list window.
+// file when it has grown, composes the list with progress (off the GUI thread; the buttons
+// wait meanwhile), and shows it in the list window.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "event-viewer/event_list_form.h"
 
@@ -13,7 +15,13 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace scopra {
+class BackgroundWork;
+}
+
 namespace scopra::events {
+
+struct EventListLoad;
 
 class TMessageForm : public QWidget {
     Q_OBJECT
@@ -25,14 +33,20 @@ class TMessageForm : public QWidget {
     void HelpClick();
 
     TEventListForm* ListWindow() const { return listWindow_; }
+    // From "Ereignisliste öffnen" until the list is shown (or the file found unreadable).
+    bool Loading() const;
 
   signals:
     // The event file has gone: the program ends after the message.
     void eventFileMissing();
+    // The list window shows the list just composed.
+    void listShown();
 
   private:
     void BuildUi();
     void SetBusy(bool busy);
+    void ShowLoadingProgress();
+    void LoadingEnded();
 
     QLabel* PICTURE = nullptr;
     QLabel* TEXTMSG = nullptr;
@@ -46,6 +60,8 @@ class TMessageForm : public QWidget {
 
     QString eventFile_;
     QPointer<TEventListForm> listWindow_;
+    BackgroundWork* work_ = nullptr;
+    std::shared_ptr<EventListLoad> loading_;
 };
 
 // Whether the event file exists (its size can be determined); otherwise shows the message

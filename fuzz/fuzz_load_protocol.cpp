@@ -6,6 +6,7 @@
 
 #include "protocol/load_protocol.h"
 #include "protocol/result_texts.h"
+#include "util/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace scopra;
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (plugin.name.size() > kPluginTextLimit)
             __builtin_trap();
         for (const auto& value : plugin.values) {
-            if (value && PluginValueText(*value).size() > kPluginTextLimit)
+            if (value && PluginValueText(*value, NumberFormat{}).size() > kPluginTextLimit)
                 __builtin_trap();
         }
     }

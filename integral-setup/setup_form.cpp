@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,8 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <scopra/plugin_contract.h>
 #include "integral-setup/setup_values.h"
-#include "plugins/common/plugin_contract.h"
 #include "protocol/protocol_ini.h"
 #include "util/codepage.h"
 
@@ -38,8 +37,8 @@ std::string ToFile(const QString& text) {
 
 }  // namespace
 
-TMainForm::TMainForm(QString settingsFile, char decimalPoint, QWidget* parent)
-    : QDialog(parent), settingsFile_(std::move(settingsFile)), decimalPoint_(decimalPoint) {
+TMainForm::TMainForm(SettingsFiles files, char decimalPoint, QWidget* parent)
+    : QDialog(parent), files_(std::move(files)), decimalPoint_(decimalPoint) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Setup for Tarvex-PlugIn \"Integral\""));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -155,8 +154,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    ProtocolIni ini;
-    ini.LoadFile(QFile::encodeName(settingsFile_).toStdString());
+    const ProtocolIni ini = LoadSetupDocument(files_);
     const SetupValues v = ReadSetupValues(ini, decimalPoint_);
     EditMinimum->setText(FromFile(v.minimumName));
     EditMaximum->setText(FromFile(v.maximumName));
@@ -178,9 +176,8 @@ QString TMainForm::NotANumberMessage(const QString& text) {
 }
 
 void TMainForm::ButtonOKClick() {
-    const std::string path = QFile::encodeName(settingsFile_).toStdString();
-    ProtocolIni ini;
-    ini.LoadFile(path);
+    // Keys Setup does not know are kept from the file the dialog showed.
+    ProtocolIni ini = LoadSetupDocument(files_);
     SetupValues v;
     v.minimumName = ToFile(EditMinimum->text());
     v.maximumName = ToFile(EditMaximum->text());
@@ -197,7 +194,7 @@ void TMainForm::ButtonOKClick() {
         return;
     }
     std::string error;
-    if (!ini.SaveFile(path, &error)) {
+    if (!SaveSetupDocument(ini, files_, &error)) {
         // Nothing is lost: the old file is as it was and the dialog stays open.
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("The settings could not be saved.\n%1")

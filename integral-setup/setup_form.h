@@ -1,9 +1,11 @@
 // "Setup for Tarvex-PlugIn "Integral"": the one dialog of the Setup program. It shows the
-// settings of Integral.ini in the program's folder and writes them back on "OK".
+// settings of Integral.ini and saves them on "OK" (where it reads and saves: SettingsFiles).
 #pragma once
 
 #include <QDialog>
 #include <QString>
+
+#include "util/settings_location.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,9 +19,9 @@ class TMainForm : public QDialog {
     Q_OBJECT
 
   public:
-    // `settingsFile` is the Integral.ini to edit; `decimalPoint` the separator of the user's
-    // number format.
-    TMainForm(QString settingsFile, char decimalPoint, QWidget* parent = nullptr);
+    // `files` says which Integral.ini is shown and where it is saved; `decimalPoint` is the
+    // separator of the user's number format.
+    TMainForm(SettingsFiles files, char decimalPoint, QWidget* parent = nullptr);
 
     void FormShow();
     void ButtonOKClick();
@@ -54,7 +56,7 @@ class TMainForm : public QDialog {
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
-    QString settingsFile_;
+    SettingsFiles files_;
     char decimalPoint_;
 };
 

@@ -1,6 +1,8 @@
 #include "integral-setup/setup_values.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "plugins/integral/integral_settings.h"
 
@@ -60,11 +62,24 @@ std::optional<std::string> WriteSetupValues(ProtocolIni& ini, const SetupValues&
     return std::nullopt;
 }
 
-std::string SettingsFilePath(std::string_view programFolder) {
-    std::string path(programFolder);
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path + "Integral.ini";
+SettingsFiles SetupSettingsFiles(std::string_view programFolder) {
+    return SettingsFilesFor(programFolder, kSettingsFileName);
+}
+
+ProtocolIni LoadSetupDocument(const SettingsFiles& files) {
+    ProtocolIni ini;
+    if (const std::optional<std::string> file = FirstReadableFile(files.readOrder))
+        ini.LoadFile(*file);
+    return ini;
+}
+
+bool SaveSetupDocument(const ProtocolIni& ini, const SettingsFiles& files, std::string* error) {
+    const std::filesystem::path folder = std::filesystem::path(files.writeTo).parent_path();
+    std::error_code made;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, made);
+    // A folder that could not be made shows as the save's own error.
+    return ini.SaveFile(files.writeTo, error);
 }
 
 }  // namespace scopra::setup

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "protocol/protocol_ini.h"
+#include "util/settings_location.h"
 
 namespace scopra::setup {
 
@@ -42,7 +43,19 @@ SetupValues ReadSetupValues(const ProtocolIni& ini, char decimalPoint);
 std::optional<std::string> WriteSetupValues(ProtocolIni& ini, const SetupValues& values,
                                             char decimalPoint);
 
-// The file Setup edits: Integral.ini in the folder of the program.
-std::string SettingsFilePath(std::string_view programFolder);
+// The settings Setup edits: Integral.ini, whatever the library is called. In a portable
+// program folder the file beside the program, read and written there; in an installed one
+// read from the user's own file, else the system's defaults, else the file beside the
+// program, and saved as the user's own file (util/settings_location.h).
+inline constexpr std::string_view kSettingsFileName = "Integral.ini";
+SettingsFiles SetupSettingsFiles(std::string_view programFolder);
+
+// The settings document Setup shows: the first of `files.readOrder` that exists (empty when
+// none does).
+ProtocolIni LoadSetupDocument(const SettingsFiles& files);
+
+// Saves `ini` as `files.writeTo`, creating the user's configuration folder when it is
+// missing. On failure the old file is as it was and `error` says why.
+bool SaveSetupDocument(const ProtocolIni& ini, const SettingsFiles& files, std::string* error);
 
 }  // namespace scopra::setup

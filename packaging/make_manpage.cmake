@@ -1,4 +1,5 @@
-# cmake -DCLI=path/to/scopra-cli -DVERSION=x.y -DOUT=scopra-cli.1 -P make_manpage.cmake
+# cmake -DCLI=path/to/scopra-cli -DVERSION=x.y -DDATE=YYYY-MM-DD -DOUT=scopra-cli.1
+#       -P make_manpage.cmake
 # The manual page of scopra-cli, made from the same text as its --help: the general usage,
 # then every command's own --help, each as a preformatted block.
 function(run_help out_var)
@@ -19,7 +20,7 @@ function(escape_roff out_var text)
 endfunction()
 
 run_help(general)
-set(page ".TH SCOPRA\\-CLI 1 \"\" \"scopra-cli ${VERSION}\" \"User Commands\"\n")
+set(page ".TH SCOPRA\\-CLI 1 \"${DATE}\" \"Scopra ${VERSION}\" \"User Commands\"\n")
 string(APPEND page ".SH NAME\nscopra\\-cli \\- read, check, search, export, chart and print force\\-displacement measurement protocols\n")
 string(APPEND page ".SH SYNOPSIS\n.B scopra\\-cli\n.I COMMAND\n[\\fIoptions\\fR] \\fIARGUMENTS\\fR...\n")
 escape_roff(general_roff "${general}")
@@ -35,8 +36,9 @@ foreach(line IN LISTS lines)
     escape_roff(command_roff "${command_help}")
     string(APPEND page ".SS ${command}\n.nf\n${command_roff}.fi\n")
 endforeach()
-string(APPEND page ".SH FILES\n.TP\n.I /usr/lib/scopra/\nthe program folder: dictionary, help pages, plug\\-ins and their settings\n")
-string(APPEND page ".SH SEE ALSO\n.BR scopra (1)\n")
+string(APPEND page ".SH FILES\n.TP\n.I /usr/lib/scopra/\nthe program folder: dictionary, help pages, plug\\-ins and Setup\n")
+string(APPEND page ".TP\n.I ~/.config/Scopra/Excel.ini\\fR, \\fI~/.config/Scopra/Integral.ini\nthe user's settings of the export plug\\-ins; without them the system's defaults in\n.I /etc/scopra/\n")
+string(APPEND page ".SH SEE ALSO\n.BR scopra (1),\n.BR scopra\\-integral\\-setup (1)\n")
 file(WRITE "${OUT}" "${page}")
 execute_process(COMMAND gzip -9nf "${OUT}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

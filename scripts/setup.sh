@@ -5,10 +5,11 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     clang libclang-rt-14-dev clang-format clang-tidy
-    libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev
-    fonts-liberation2 poppler-utils qpdf xvfb xauth x11-apps imagemagick openbox
-    qt6-translations-l10n desktop-file-utils appstream lintian man-db
+    libgtest-dev libgmock-dev libbenchmark-dev libharfbuzz-dev
+    qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libdeflate-dev libacl1-dev acl attr
+    fonts-liberation2 icc-profiles-free poppler-utils qpdf xvfb xauth x11-apps imagemagick openbox
+    qt6-translations-l10n desktop-file-utils appstream lintian man-db shared-mime-info
+    libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,10 +5,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "util/settings_location.h"
+
 namespace scopra::plugin {
 
-std::string LibraryIdentity::SettingsPath() const {
-    return folder + baseName + ".ini";
+std::string LibraryIdentity::SettingsName() const {
+    return baseName + ".ini";
+}
+
+std::optional<std::string> LibraryIdentity::SettingsFileToRead() const {
+    if (folder.empty())
+        return std::nullopt;
+    return FirstReadableFile(SettingsFilesFor(folder, SettingsName()).readOrder);
 }
 
 LibraryIdentity IdentityOfPath(const std::string& path) {

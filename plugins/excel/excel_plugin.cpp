@@ -2,9 +2,9 @@
 // accepts it as a library under the extension ".dcp" (capability flags 1).
 #include <memory>
 
+#include <scopra/plugin_contract.h>
 #include "plugins/common/export_tools.h"
 #include "plugins/common/library_identity.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/excel/csv_export.h"
 
 namespace scopra::excel {
@@ -30,7 +30,8 @@ __attribute__((constructor)) void LoadExcelModule() {
         auto module = std::make_unique<ExcelModule>();
         module->identity = plugin::IdentifyModule(reinterpret_cast<const void*>(&LoadExcelModule));
         ProtocolIni ini;
-        ini.LoadFile(module->identity.SettingsPath());
+        if (const auto file = module->identity.SettingsFileToRead())
+            ini.LoadFile(*file);
         module->settings = ReadExcelSettings(ini);
         Module() = std::move(module);
     } catch (...) {

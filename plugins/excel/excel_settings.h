@@ -1,4 +1,4 @@
-// The settings of the CSV export, section SETTINGS of Excel.ini beside the library.
+// The settings of the CSV export, section SETTINGS of the library's settings file (Excel.ini).
 #pragma once
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
+#include <scopra/plugin_contract.h>
 #include "plugins/common/export_tools.h"
 #include "plugins/common/library_identity.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/integral/integral_judge.h"
 #include "plugins/integral/integral_settings.h"
 #include "util/process.h"
@@ -41,7 +41,8 @@ __attribute__((constructor)) void LoadIntegralModule() {
         module->identity =
             plugin::IdentifyModule(reinterpret_cast<const void*>(&LoadIntegralModule));
         ProtocolIni ini;
-        ini.LoadFile(module->identity.SettingsPath());
+        if (const auto file = module->identity.SettingsFileToRead())
+            ini.LoadFile(*file);
         module->settings = ReadIntegralSettings(ini, UserDecimalPoint());
         Module() = std::move(module);
     } catch (...) {

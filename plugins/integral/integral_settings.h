@@ -1,5 +1,5 @@
 // The settings of the Integral plug-in: the labels (section GENERAL) and the calculation
-// (section DEFAULT) of Integral.ini beside the library.
+// (section DEFAULT) of the library's settings file (Integral.ini).
 #pragma once
 
 #include <cstdint>

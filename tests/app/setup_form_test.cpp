@@ -83,7 +83,7 @@ TEST_F(SetupFormTest, FirstStartOnAGermanSystem) {
     EXPECT_EQ(Child<ColorSquare>("ShapeBad2")->Color(), QColor(128, 128, 128));
     EXPECT_EQ(Settings().settingsFile, (dir_ + QStringLiteral("/Scopra.ini")).toStdString());
     EXPECT_EQ(Settings().absoluteDataDir, (dir_ + QStringLiteral("/Data/")).toStdString());
-    EXPECT_EQ(NumberFormat().decimalChar, ',');
+    EXPECT_EQ(Settings().numberFormat.decimalChar, ',');
     EXPECT_TRUE(SettingsFileText().isEmpty());  // created only by the first OK
 }
 
@@ -93,7 +93,7 @@ TEST_F(SetupFormTest, FirstStartOnAnEnglishSystem) {
     EXPECT_EQ(Child<QComboBox>("SelectLanguage")->currentIndex(), kEnglish);
     EXPECT_EQ(Child<QComboBox>("SelectHelp")->currentIndex(), kEnglish);
     EXPECT_EQ(Child<QComboBox>("SelectDecimal")->currentIndex(), 0);
-    EXPECT_EQ(NumberFormat().decimalChar, '.');
+    EXPECT_EQ(Settings().numberFormat.decimalChar, '.');
 }
 
 TEST_F(SetupFormTest, ChoosingALanguageSetsHelpAndDecimalCharacter) {
@@ -216,14 +216,15 @@ TEST_F(SetupFormTest, PrecisionFromTheFileAndTheAutomaticDigits) {
     WriteSettingsFile("[INTERNATIONAL]\r\nPrecision=-2\r\n");
     NewForm();
     EXPECT_EQ(Child<QComboBox>("SelectPrecision")->currentText(), "2 oder weniger Stellen");
-    EXPECT_EQ(NumberFormat().fixedPrecision, -2);
-    EXPECT_EQ(FormatValue(NumberFormat().fixedPrecision, "", 1.5), "1,5");
+    EXPECT_EQ(Settings().numberFormat.fixedPrecision, -2);
+    EXPECT_EQ(FormatValue(Settings().numberFormat, Settings().numberFormat.fixedPrecision, "", 1.5),
+              "1,5");
     auto* check = Child<QCheckBox>("CheckPrecisionRange");
     check->click();
     EXPECT_TRUE(Child<QComboBox>("SelectPrecisionRange")->isEnabled());
-    EXPECT_EQ(NumberFormat().totalDigits, -1);  // applied only by OK
+    EXPECT_EQ(Settings().numberFormat.totalDigits, -1);  // applied only by OK
     Child<QPushButton>("ButtonOK")->click();
-    EXPECT_EQ(NumberFormat().totalDigits, 6);
+    EXPECT_EQ(Settings().numberFormat.totalDigits, 6);
     check->click();
     EXPECT_FALSE(Child<QComboBox>("SelectPrecisionRange")->isEnabled());
     form_->reject();

@@ -98,4 +98,48 @@ TEST(Startup, EndingTheProgramWritesThePositionHeaderAndTheMainWindowsPlace) {
     EXPECT_TRUE(store.contains(QStringLiteral("Position/Viewer/Top")));
 }
 
+// The start-up benchmark's hook: the program says "shown" once its main window is painted and
+// then ends the way closing that window does.
+TEST(Startup, TheShowHookReportsTheFirstPaintAndEndsTheProgramCleanly) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcessEnvironment env = Environment(folder.path());
+    env.insert(QStringLiteral("SCOPRA_QUIT_AFTER_SHOW"), QStringLiteral("1"));
+
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(SCOPRA_PROGRAM_DIR "/Scopra"), {});
+    ASSERT_TRUE(run.waitForFinished(20000)) << "the hook did not end the program";
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.readAllStandardOutput(), QByteArray("shown\n"));
+    // The end ran as usual: the position header was written.
+    QSettings store(folder.path() + QStringLiteral("/Ostrak/Tarvex.conf"), QSettings::IniFormat);
+    EXPECT_TRUE(store.contains(QStringLiteral("Position/Active")));
+}
+
+TEST(Startup, HelpAndVersionPrintAndEndWithoutADisplay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A platform that needs a display which is not there: making the application would fail.
+    QProcessEnvironment env = Environment(folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    struct Case {
+        const char* argument;
+        const char* starts;
+    };
+    for (const Case& c :
+         {Case{"--help", "usage: scopra [FILE|FOLDER]..."}, Case{"-h", "usage: scopra"},
+          Case{"--version", "Scopra V" SCOPRA_VERSION}}) {
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(SCOPRA_PROGRAM_DIR "/Scopra"), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(run.waitForFinished(5000)) << c.argument;
+        EXPECT_EQ(run.exitCode(), 0) << c.argument << run.readAllStandardError().toStdString();
+        EXPECT_TRUE(run.readAllStandardOutput().startsWith(c.starts)) << c.argument;
+    }
+}
+
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(CliChartOutputTest, AReportOnAFullDiskFailsAndLeavesNoPartialFile) {
     CliResult r = RunCli({"print", "--kind", "page", "--pdf", pdf.string(), kProtocol});
     limit.Lift();
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("cannot write " + pdf.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + pdf.string() + ": File too large"), std::string::npos)
+        << "the system's reason: " << r.err;
     EXPECT_EQ(Read(pdf), "the last report");
     EXPECT_EQ(Names(), std::vector<std::string>{"report.pdf"});
 

@@ -3,10 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "archive_generator.h"
 #include "run_cli.h"
 
 #include <sys/stat.h>
@@ -215,6 +218,13 @@ TEST(Cli, UsageErrors) {
              Case{{"dump", "--language", "x", "full.txt"},
                   "--language needs a whole number from 0 to 6, not 'x'"},
              Case{{"dump", "--decimal", ";", "full.txt"}, "--decimal needs . or , not ';'"},
+             Case{{"sample"}, "sample needs --out DIR"},
+             Case{{"sample", "--out", "new", "extra"},
+                  "sample takes no arguments besides its options, not 'extra'"},
+             Case{{"sample", "--out", "new", "--count", "0"},
+                  "--count needs a whole number from 1 to 1000000, not '0'"},
+             Case{{"sample", "--out", "new", "--seed", "-1"},
+                  "--seed needs a whole number from 0 to 2147483647, not '-1'"},
          }) {
         CliResult r = RunCli(c.args, kFixtures);
         EXPECT_EQ(r.exitCode, 2) << c.message;
@@ -239,6 +249,63 @@ TEST(Cli, HelpAndVersion) {
     CliResult dashes = RunCli({"check", "--", "--help"}, kFixtures);
     EXPECT_EQ(dashes.exitCode, 1);
     EXPECT_EQ(dashes.out, "none\t--help\n");
+}
+
+namespace fs = std::filesystem;
+
+// The files below `root`, relative, with their bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[fs::relative(entry.path(), root).string()] =
+                std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+TEST(CliSample, WritesTheGeneratorsArchiveIntoANewOrEmptyFolderOnly) {
+    const fs::path root =
+        fs::temp_directory_path() / ("scopra-cli-sample-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "empty");
+
+    // A new folder (made with its parents) and an empty one: the generator's archive exactly.
+    archive::ArchiveOptions options;
+    options.count = 12;
+    options.seed = 5;
+    std::string error;
+    ASSERT_TRUE(archive::WriteArchive(options, (root / "expected").string(), "", &error)) << error;
+    const auto expected = FilesBelow(root / "expected");
+    ASSERT_EQ(expected.size(), 12u);
+    for (const std::string folder : {"new/below", "empty"}) {
+        CliResult r =
+            RunCli({"sample", "--out", folder, "--count", "12", "--seed", "5"}, root.string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "wrote 12 protocols to " + folder + "\n");
+        EXPECT_EQ(FilesBelow(root / folder), expected) << folder;
+    }
+    // The default is the program folder's sample: 300 protocols of seed 1.
+    CliResult byDefault = RunCli({"sample", "--out", "default"}, root.string());
+    EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
+    EXPECT_EQ(FilesBelow(root / "default").size(), 300u);
+
+    // A folder that holds anything is refused, and nothing in it changes.
+    fs::create_directories(root / "used");
+    std::ofstream(root / "used" / "mine.txt") << "[BASIC]\r\n";
+    CliResult used = RunCli({"sample", "--out", "used", "--count", "3"}, root.string());
+    EXPECT_EQ(used.exitCode, 1);
+    EXPECT_EQ(
+        used.err,
+        "scopra-cli: used is not empty; the sample archive goes into a new or empty folder\n");
+    EXPECT_EQ(FilesBelow(root / "used").size(), 1u);
+    // A file where the folder should be: the reason, exit 1.
+    CliResult file = RunCli({"sample", "--out", "used/mine.txt"}, root.string());
+    EXPECT_EQ(file.exitCode, 1);
+    EXPECT_NE(file.err.find("cannot create used/mine.txt"), std::string::npos) << file.err;
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "display/browser_form.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,14 +66,13 @@ class BrowserFormTest : public ::testing::Test {
         qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/scopra-browser-test-config");
     }
     void SetUp() override {
-        SetNumberFormat('.', -3, -1);
+        MutableSettings().numberFormat = NumberFormat{'.', -3, -1};
         MutableSettings().values.compare = 0;
         form = std::make_unique<TBrowserForm>();
     }
     void TearDown() override {
         form.reset();
-        SetNumberFormat(',', -6, -1);
-        ResetAutoDecimals();
+        MutableSettings().numberFormat = NumberFormat{};
     }
     QString Write(const QString& name, const std::string& text) {
         const QString path = dir.filePath(name);
@@ -122,6 +124,25 @@ TEST_F(BrowserFormTest, FilesWithoutBasicAreLeftOutAndAnEmptyListShowsNothing) {
     EXPECT_EQ(Cell(0, 0), "NIO") << "no Result: NIO";
     EXPECT_EQ(Cell(0, 2), "Welle");
     EXPECT_EQ(form->SelectedRow(), 0);
+}
+
+// Files handed over from outside that hold no protocol leave the open viewer as it was, and
+// say so, instead of an empty list beside the last protocol's curve.
+TEST_F(BrowserFormTest, AHandOverWithoutProtocolsLeavesTheListAndSaysSo) {
+    Open({Write("a.txt", "[BASIC]\nTime=5\nComponent=Welle\n")});
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    form->ShowProtocolsFromOutside({Write("picture.png", "\x89PNG"), dir.filePath("gone.txt")});
+    EXPECT_TRUE(message.startsWith("Keine der übergebenen Dateien ist ein Messprotokoll:"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("picture.png"));
+    ASSERT_EQ(form->RowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "Welle");
 }
 
 TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {
@@ -283,7 +304,8 @@ TEST_F(BrowserFormTest, TheWindowKeepsItsSizeWhateverTheGridShows) {
 }
 
 TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
-    SetNumberFormat('.', 1, -1);  // one decimal: 0.5 * 2 * 1 = 1.0 but 0.25 * 8 = 2.0
+    MutableSettings().numberFormat =
+        NumberFormat{'.', 1, -1};  // one decimal: 0.5 * 2 * 1 = 1.0 but 0.25 * 8 = 2.0
     const QString few = Write("few.txt", Protocol("Time=1\n", 3));
     const QString none = Write("none.txt", "[BASIC]\nTime=2\n[WINDOW]\nWindow1=1 1 2 3 4 0 0 0\n");
     Open({few, none}, 900);

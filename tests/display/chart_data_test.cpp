@@ -368,7 +368,7 @@ TEST_F(ChartDataTest, SetToolEndsADrag) {
 }
 
 TEST_F(ChartDataTest, CurveColoursFollowResultCodeAndScheme) {
-    SetSettingsCurveColors({0x111111, 0x222222});
+    data.SetSettingsColors({0x111111, 0x222222});
     data.ClearCurves(true);
     data.AddPoint(0, 1, 1);
     data.PrepareCurve(0, 0);
@@ -386,7 +386,6 @@ TEST_F(ChartDataTest, CurveColoursFollowResultCodeAndScheme) {
     data.SetColorScheme(5);
     data.PrepareCurve(0, 0);
     EXPECT_EQ(chart.curves[0].color, 0u);
-    SetSettingsCurveColors({});
 }
 
 TEST_F(ChartDataTest, AddCurveFollowsLineStyleAndAllPoints) {

@@ -116,6 +116,19 @@ TEST_F(CurveRasterTest, ALineLandsOnItsRoundedPixelsAndSaysWhere) {
     EXPECT_LT(Differing(reduced, drawn), 10);
 }
 
+TEST_F(CurveRasterTest, PointsPastTheLeftAndTopEdgesLandOnTheirRoundedPixels) {
+    // A zoomed range: the curve starts left of the plot and its peaks stand above it, so
+    // their pixel positions are negative and must round the same way as positive ones.
+    std::vector<QPointF> points;
+    for (int i = 0; i <= 40; ++i) {
+        points.emplace_back(-23.3 + i * 3.1, 60 + 95 * std::sin(i * 0.37));
+    }
+    QRect touched;
+    const QImage drawn = Draw(points, CurveKind::Line, true, &touched);
+    EXPECT_LE(Differing(drawn, Expected(points, true)), 2);
+    EXPECT_TRUE(Inside(drawn, touched));
+}
+
 TEST_F(CurveRasterTest, APointFarOutsideDrawsWithExactPositionsOverTheWholePlot) {
     const std::vector<QPointF> points = {{10, 10}, {50, 90}, {1e9, 50}, {90, 20}};
     QRect touched;

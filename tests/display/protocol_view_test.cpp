@@ -15,11 +15,7 @@ MeasurementProtocol FromText(const std::string& text) {
 
 class ProtocolViewTest : public ::testing::Test {
   protected:
-    void SetUp() override { SetNumberFormat('.', -3, -1); }
-    void TearDown() override {
-        SetNumberFormat(',', -6, -1);
-        ResetAutoDecimals();
-    }
+    const NumberFormat format_{'.', -3, -1};
 };
 
 TEST(FillFormat, ReplacesNumberedPlaceholdersOnce) {
@@ -28,7 +24,7 @@ TEST(FillFormat, ReplacesNumberedPlaceholdersOnce) {
 }
 
 TEST_F(ProtocolViewTest, MissingResultIsNioEverywhereAndMissingKeysShowDefaults) {
-    const ProtocolView v = BuildProtocolView(FromText("[BASIC]\nTime=5\n"), 2, 7);
+    const ProtocolView v = BuildProtocolView(FromText("[BASIC]\nTime=5\n"), 2, 7, format_);
     EXPECT_EQ(v.totalText, "NIO");
     EXPECT_EQ(v.deviceText, "NIO");
     EXPECT_EQ(v.pluginCode, kIconNone) << "no plug-ins: not present";
@@ -47,7 +43,7 @@ TEST_F(ProtocolViewTest, MissingResultIsNioEverywhereAndMissingKeysShowDefaults)
     EXPECT_FALSE(v.switchVisible);
 
     const ProtocolView withPlugins =
-        BuildProtocolView(FromText("[BASIC]\nResult=2\nPlugins=1\n"), 1, 1);
+        BuildProtocolView(FromText("[BASIC]\nResult=2\nPlugins=1\n"), 1, 1, format_);
     EXPECT_EQ(withPlugins.totalCode, kIconNio);
     EXPECT_EQ(withPlugins.deviceCode, kIconIo);
     EXPECT_EQ(withPlugins.pluginCode, kIconNio);
@@ -55,17 +51,18 @@ TEST_F(ProtocolViewTest, MissingResultIsNioEverywhereAndMissingKeysShowDefaults)
 }
 
 TEST_F(ProtocolViewTest, ErrorCodeShowsHexAndMessagesInBitOrder) {
-    const ProtocolView v = BuildProtocolView(FromText("[BASIC]\nErrorcode=2052\n"), 1, 1);
+    const ProtocolView v = BuildProtocolView(FromText("[BASIC]\nErrorcode=2052\n"), 1, 1, format_);
     EXPECT_EQ(v.errorCodeText, "0x00000804");
     EXPECT_EQ(v.errorCodeIcon, kIconNio);
     ASSERT_EQ(v.errorMessages.size(), 2u);
     EXPECT_EQ(v.errorMessages[0], "Fensterergebnis für Fenster 1 konnte nicht gelesen werden");
     EXPECT_EQ(v.errorMessages[1], "Fensterdefinition für Fenster 2 konnte nicht gelesen werden");
 
-    const ProtocolView ok = BuildProtocolView(FromText("[BASIC]\nErrorcode=0\n"), 1, 1);
+    const ProtocolView ok = BuildProtocolView(FromText("[BASIC]\nErrorcode=0\n"), 1, 1, format_);
     EXPECT_EQ(ok.errorCodeIcon, kIconIo);
     EXPECT_EQ(ok.errorMessages, std::vector<std::string>{"Messung in Ordnung"});
-    const ProtocolView invalid = BuildProtocolView(FromText("[BASIC]\nErrorcode=-1\n"), 1, 1);
+    const ProtocolView invalid =
+        BuildProtocolView(FromText("[BASIC]\nErrorcode=-1\n"), 1, 1, format_);
     EXPECT_EQ(invalid.errorCodeText, "0xffffffff");
     EXPECT_EQ(invalid.errorMessages, std::vector<std::string>{"Ungültige Messung"});
 }
@@ -76,7 +73,7 @@ TEST_F(ProtocolViewTest, WindowsAreNamedAndTheirExtraValueGetsTheStyleUnit) {
         "Result1=2 1 10.5 120.0 12.5 80.0 10.5 80.0 12.5 120.0 40.0\n"
         "Result3=3 0 1 2 3 4 5 6 7 8 2.5\n"
         "Result4=0\n");
-    const ProtocolView v = BuildProtocolView(p, 1, 1);
+    const ProtocolView v = BuildProtocolView(p, 1, 1, format_);
     EXPECT_EQ(v.windows[0].name, "Fenster 1 Hysterese");
     EXPECT_EQ(v.windows[0].resultText, "NIO");
     EXPECT_EQ(v.windows[0].values[0], "10.5 mm");
@@ -144,7 +141,7 @@ TEST_F(ProtocolViewTest, PluginTabsSkipEmptyResultsAndTypeZeroShowsOnlyItsUnit) 
         "Value3=3 1234.567800 N*mm Fl\xe4"
         "che\n"
         "Value4=1 17 _ Anzahl\n");
-    const ProtocolView v = BuildProtocolView(p, 1, 1);
+    const ProtocolView v = BuildProtocolView(p, 1, 1, format_);
     ASSERT_EQ(v.plugins.size(), 1u);
     EXPECT_EQ(v.plugins[0].name, "Integral");
     EXPECT_EQ(v.plugins[0].result, 1);
@@ -160,7 +157,7 @@ TEST_F(ProtocolViewTest, NumericRowsCarryNameAndUnit) {
     const MeasurementProtocol p = FromText(
         "[BASIC]\nUnitX=mm\nUnitY=N\n[NUMERIC]\nIdent4=1 0 8 0 0 0 0 0 0 0\nValue4=55.2 3.75\n"
         "Ident5=145\nValue5=12\n");
-    const ProtocolView v = BuildProtocolView(p, 1, 1);
+    const ProtocolView v = BuildProtocolView(p, 1, 1, format_);
     ASSERT_TRUE(v.numericVisible);
     ASSERT_EQ(v.numeric.size(), 3u);
     EXPECT_EQ(v.numeric[0].name, "Y-Minimum (X)");
@@ -172,7 +169,7 @@ TEST_F(ProtocolViewTest, NumericRowsCarryNameAndUnit) {
 TEST_F(ProtocolViewTest, SwitchCodesOutsideZeroAndOneShowNotPresent) {
     const MeasurementProtocol p =
         FromText("[BASIC]\nTime=1\n[SWITCH]\nResult=0 1 2 -1 1\nResult2=1 0 7\n");
-    const ProtocolView v = BuildProtocolView(p, 1, 1);
+    const ProtocolView v = BuildProtocolView(p, 1, 1, format_);
     EXPECT_TRUE(v.switchVisible);
     EXPECT_EQ(v.switchCodes[0], 0);
     EXPECT_EQ(v.switchCodes[1], 1);
@@ -184,9 +181,8 @@ TEST_F(ProtocolViewTest, SwitchCodesOutsideZeroAndOneShowNotPresent) {
 }
 
 TEST_F(ProtocolViewTest, ZoomRangeSetsTheAutomaticDecimalsBeforeFormatting) {
-    SetNumberFormat(',', 6, 6);
-    const ProtocolView v =
-        BuildProtocolView(FromText("[BASIC]\nZoom=0 200 0 0.5\nCurve=12.5 0.25\n"), 1, 1);
+    const ProtocolView v = BuildProtocolView(
+        FromText("[BASIC]\nZoom=0 200 0 0.5\nCurve=12.5 0.25\n"), 1, 1, NumberFormat{',', 6, 6});
     EXPECT_EQ(v.curveValues[0], "12,500");   // range 200: 3 decimals
     EXPECT_EQ(v.curveValues[1], "0,25000");  // range 0.5: 5 decimals
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../plugins/plugin_test_support.h"
+#include "event-viewer/event_file_shortening.h"
 #include "event_generator.h"
 
 namespace scopra::events {
@@ -52,6 +54,35 @@ TEST(EventFile, ShortenedAbove20000BytesToTheRecordsThatStartInTheLastPart) {
     EXPECT_EQ(shortened->front(), '\x02');
     // No record start in the last 20000 bytes: the file is left as it is.
     EXPECT_FALSE(ShortenedText("\x02" + std::string(20001, 'y')));
+}
+
+TEST(EventFile, CompleteRecordsEndBeforeARecordWithoutItsEnd) {
+    const std::string a = Record("a");
+    EXPECT_EQ(CompleteRecordsEnd(a + a), 2 * a.size());
+    EXPECT_EQ(CompleteRecordsEnd(a + "\x02half\t"), a.size());
+    EXPECT_EQ(CompleteRecordsEnd(a + "noise"), a.size() + 5);  // no record is being written
+    EXPECT_EQ(CompleteRecordsEnd("\x02x"), 0u);
+    EXPECT_EQ(CompleteRecordsEnd(""), 0u);
+}
+
+// Shortening the file itself: the kept records, zero bytes as blanks, and a record the plug-in
+// is still writing taken over whole once it has let go of the file.
+TEST(EventFile, ShorteningTheFileKeepsTheLastRecordsAndOneStillBeingWritten) {
+    test::TempFolder folder;
+    const std::string path = folder / kEventFileName;
+    std::string text;
+    while (text.size() <= kMaximumFileSize)
+        text += Record("r");
+    const std::string beingWritten("\x02with\0zero\t", 11);
+    text += beingWritten;
+    test::WriteFile(path, Scramble(text));
+    std::string error;
+    std::optional<std::string> kept = ShortenEventFile(path, &error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(test::ReadFile(path), *kept);
+    const std::string shortened = *ShortenedText(text);
+    EXPECT_EQ(Unscramble(*kept), shortened.substr(0, shortened.size() - 11) + "\x02with zero\t");
+    EXPECT_EQ(kept->find(Scramble(std::string(1, '\0'))), std::string::npos);
 }
 
 TEST(EventFile, EachRecordShowsAsThreeLinesWithDashesBetweenRecords) {

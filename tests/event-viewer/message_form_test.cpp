@@ -4,14 +4,18 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <optional>
 
 #include "../app/qt_test_environment.h"
 #include "../plugins/plugin_test_support.h"
 #include "event-viewer/event_file.h"
+#include "util/file_lock.h"
 
 namespace scopra::events {
 namespace {
@@ -27,6 +31,16 @@ std::string Records(int count) {
     return text;
 }
 
+QPushButton* Button(TMessageForm& form, const char* name) {
+    return form.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// "Ereignisliste öffnen", and back once the list is up.
+void OpenList(TMessageForm& form) {
+    QTest::mouseClick(Button(form, "OPEN_FILE"), Qt::LeftButton);
+    ASSERT_TRUE(test::WaitUntil([&form] { return !form.Loading(); }));
+}
+
 TEST(MessageForm, OpeningTheListShortensTheFileAndShowsTheRecords) {
     test::TempFolder folder;
     const std::string file = folder / "QsStat.sta";
@@ -35,7 +49,7 @@ TEST(MessageForm, OpeningTheListShortensTheFileAndShowsTheRecords) {
     test::WriteFile(file, Scramble(text));
     TMessageForm form(QString::fromStdString(file));
     form.show();
-    form.OpenFileClick();
+    OpenList(form);
     ASSERT_NE(form.ListWindow(), nullptr);
     EXPECT_TRUE(form.ListWindow()->isVisible());
     const std::string stored = *test::ReadFile(file);
@@ -51,7 +65,7 @@ TEST(MessageForm, OpeningTheListShortensTheFileAndShowsTheRecords) {
 
     // A second press shows the list anew in the same window; no backup files are left.
     TEventListForm* first = form.ListWindow();
-    form.OpenFileClick();
+    OpenList(form);
     EXPECT_EQ(form.ListWindow(), first);
     EXPECT_EQ(
         std::distance(test::fs::directory_iterator(folder.Path()), test::fs::directory_iterator()),
@@ -69,10 +83,50 @@ TEST(MessageForm, AMissingFileIsReportedAndEndsTheProgram) {
         title = modal->windowTitle();
         static_cast<QMessageBox*>(modal)->accept();
     });
-    form.OpenFileClick();
+    Button(form, "OPEN_FILE")->click();
     EXPECT_EQ(title, "Keine Ereignisse vorhanden");
     EXPECT_EQ(missing, 1);
     EXPECT_EQ(form.ListWindow(), nullptr);
+}
+
+// The list is made off the GUI thread: while it waits (here for the file's lock, held by a
+// plug-in writing events) the window answers, shows that it works, and does not start a
+// second run.
+TEST(MessageForm, TheWindowAnswersWhileTheListIsMade) {
+    test::TempFolder folder;
+    const std::string file = folder / "QsStat.sta";
+    test::WriteFile(file, Scramble(Records(300)));  // long enough to be shortened
+    TMessageForm form(QString::fromStdString(file));
+    int shown = 0;
+    QObject::connect(&form, &TMessageForm::listShown, [&] { ++shown; });
+    form.show();
+    std::optional<LockedFile> writer = LockedFile::Open(file);
+    ASSERT_TRUE(writer.has_value());
+
+    QTest::mouseClick(Button(form, "OPEN_FILE"), Qt::LeftButton);
+    EXPECT_TRUE(form.Loading());
+    EXPECT_FALSE(Button(form, "OPEN_FILE")->isEnabled());
+    EXPECT_FALSE(Button(form, "QUIT")->isEnabled());
+    EXPECT_FALSE(form.findChild<QProgressBar*>(QStringLiteral("SLIDE"))->isHidden());
+    EXPECT_FALSE(form.findChild<QLabel*>(QStringLiteral("TEXT_WAIT"))->isHidden());
+    // The help opens meanwhile; a second press on the disabled button does nothing.
+    QTest::mouseClick(Button(form, "HELP"), Qt::LeftButton);
+    ASSERT_TRUE(test::WaitUntil([&form] {
+        auto* help = form.findChild<QWidget*>(QStringLiteral("MessageHelp"));
+        return help != nullptr && help->isVisible();
+    }));
+    QTest::mouseClick(Button(form, "OPEN_FILE"), Qt::LeftButton);
+    EXPECT_TRUE(form.Loading());
+    EXPECT_EQ(form.ListWindow(), nullptr);
+
+    writer.reset();
+    ASSERT_TRUE(test::WaitUntil([&form] { return !form.Loading(); }));
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(form.ListWindow(), nullptr);
+    EXPECT_TRUE(form.ListWindow()->isVisible());
+    EXPECT_TRUE(Button(form, "OPEN_FILE")->isEnabled());
+    EXPECT_LE(test::ReadFile(file)->size(), kMaximumFileSize);
+    form.close();
 }
 
 TEST(MessageProgram, ASecondStartEndsAtOnce) {

@@ -5,6 +5,7 @@
 
 #include "../cli/run_cli.h"
 #include "../plugins/plugin_test_support.h"
+#include "../util/file_size_limit.h"
 
 namespace scopra {
 namespace {
@@ -46,6 +47,33 @@ TEST_F(CliExportTest, ExportsEveryProtocolThroughALibrary) {
     EXPECT_NE(result.err.find("--out is not passed on"), std::string::npos) << result.err;
     EXPECT_NE(ReadFile(folder_ / "a.txt")->find("[PLUGIN1]\r\nResult=1 Integral"),
               std::string::npos);
+}
+
+TEST_F(CliExportTest, NamesEveryProtocolAWriteBackPluginDidNotWrite) {
+    // Write-protected, a symlink, and one beyond the disk's room (the plug-in itself reports
+    // nothing of it): each named with its reason; the others are still written.
+    WriteFile(folder_ / "c.txt", kProtocol);
+    ASSERT_EQ(chmod((folder_ / "b.txt").c_str(), 0444), 0);
+    ASSERT_EQ(symlink("a.txt", (folder_ / "link.txt").c_str()), 0);
+    WriteFile(folder_ / "big.txt",
+              kProtocol + "[NOTES]\r\nText=" + std::string(4000, 'x') + "\r\n");
+    test::CliResult result;
+    {
+        test::FileSizeLimit limit(2000);  // the CLI inherits it
+        ASSERT_TRUE(limit.Active());
+        result = RunCli(
+            {"export", "--plugin", "Integral.so", "a.txt", "b.txt", "link.txt", "big.txt", "c.txt"},
+            folder_.Path());
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "scopra-cli: not written: b.txt: write-protected\n"
+              "scopra-cli: not written: link.txt: a symbolic link\n"
+              "scopra-cli: not written: big.txt: left unchanged by the plug-in (not judged, or "
+              "it could not be written)\n");
+    EXPECT_NE(ReadFile(folder_ / "a.txt")->find("[PLUGIN1]"), std::string::npos);
+    EXPECT_NE(ReadFile(folder_ / "c.txt")->find("[PLUGIN1]"), std::string::npos);
+    EXPECT_EQ(ReadFile(folder_ / "b.txt"), kProtocol);
 }
 
 TEST_F(CliExportTest, RefusesAFileThatIsNoPlugin) {

@@ -202,7 +202,7 @@ TEST_F(ExportFormTest, CancelReleasesAndUnloadsThePlugin) {
         EXPECT_TRUE(IsLoaded(library));
         form->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
     });
-    EXPECT_FALSE(RunViewerExport(form_, {{protocol_, true}}, nullptr).has_value());
+    EXPECT_FALSE(RunViewerExport(form_, {{protocol_, true}}, nullptr, {}));
     EXPECT_EQ(form_.Plugin(), nullptr);
     EXPECT_FALSE(IsLoaded(library));
 }

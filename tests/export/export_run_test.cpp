@@ -20,13 +20,13 @@ TEST(ExportRun, AFailureDoesNotStopTheRunAndCancelStopsBetweenProtocols) {
     std::vector<std::string> called;
     auto exportOne = [&](const std::string& path) {
         called.push_back(path);
-        return path != "bad";
+        return path != "bad" ? ExportOutcome{true, ""} : ExportOutcome{false, "write-protected"};
     };
     ExportRunReport report = RunExport({"a", "bad", "c"}, exportOne, nullptr);
     EXPECT_EQ(called, (std::vector<std::string>{"a", "bad", "c"}));
     EXPECT_EQ(report.covered, 3);
     EXPECT_EQ(report.exported, 2);
-    EXPECT_EQ(report.failed, std::vector<std::string>{"bad"});
+    EXPECT_EQ(report.failed, (std::vector<ExportFailure>{{"bad", "write-protected"}}));
     EXPECT_FALSE(report.cancelled);
 
     called.clear();

@@ -2,11 +2,17 @@
 // export dialog, both plug-ins of the program folder, the summary, and the list read again.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -14,8 +20,10 @@
 #include "../plugins/plugin_test_support.h"
 #include "display/browser_form.h"
 #include "export/export_form.h"
+#include "export/export_runner.h"
 #include "export/plugin.h"
 #include "export/viewer_export.h"
+#include "fixture_calls.h"
 
 namespace scopra {
 namespace {
@@ -81,7 +89,7 @@ TEST(ExportFromViewer, BothPluginsThroughTheViewerWindow) {
     {
         DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Integral.so", true); });
         exportButton->click();
-        ASSERT_EQ(answer.messages.size(), 1);
+        ASSERT_TRUE(test::WaitUntil([&] { return answer.messages.size() == 1; }));
         EXPECT_EQ(answer.messages[0], "3 von 3 Messprotokollen exportiert.");
     }
     EXPECT_EQ(form.Plugin(), nullptr);
@@ -101,7 +109,7 @@ TEST(ExportFromViewer, BothPluginsThroughTheViewerWindow) {
     {
         DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Excel.dcp", false); });
         exportButton->click();
-        ASSERT_EQ(answer.messages.size(), 1);
+        ASSERT_TRUE(test::WaitUntil([&] { return answer.messages.size() == 1; }));
         EXPECT_EQ(answer.messages[0], "1 von 1 Messprotokollen exportiert.");
     }
     int csvFiles = 0;
@@ -116,11 +124,107 @@ TEST(ExportFromViewer, BothPluginsThroughTheViewerWindow) {
     {
         DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Excel.dcp", true); });
         exportButton->click();
-        ASSERT_EQ(answer.messages.size(), 1);
+        ASSERT_TRUE(test::WaitUntil([&] { return answer.messages.size() == 1; }));
         EXPECT_TRUE(answer.messages[0].startsWith("2 von 3 Messprotokollen exportiert."));
         EXPECT_TRUE(answer.messages[0].contains(paths[2]));
     }
     browser.hide();
+}
+
+// A protocol Integral may not write back is not counted as exported: the summary names it with
+// the reason.
+TEST(ExportFromViewer, TheSummaryNamesProtocolsTheVerdictWasNotWrittenInto) {
+    test::TempFolder folder;
+    QStringList paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        fs::copy_file(std::string(SCOPRA_TEST_DATA) + "/display/io_full.txt", folder / name);
+        paths << QString::fromStdString(folder / name);
+    }
+    ASSERT_EQ(chmod((folder / "b.txt").c_str(), 0444), 0);
+    TBrowserForm browser;
+    TExportForm form;
+    form.SetInstalledPluginFolder(QString::fromStdString(test::PluginFolder()));
+    ConnectViewerExport(&browser, &form);
+    ASSERT_TRUE(browser.FillProtocolList(paths));
+    browser.show();
+    DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Integral.so", true); });
+    browser.findChild<QPushButton*>(QStringLiteral("ButtonExport"))->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return answer.messages.size() == 1; }));
+    ASSERT_EQ(answer.messages.size(), 1);
+    EXPECT_TRUE(answer.messages[0].startsWith("2 von 3 Messprotokollen exportiert."))
+        << answer.messages[0].toStdString();
+    EXPECT_TRUE(answer.messages[0].contains(paths[1] + ": write-protected"))
+        << answer.messages[0].toStdString();
+    browser.hide();
+}
+
+// The plug-in is called off the GUI thread: while it works, the viewer answers, the progress
+// window comes up, another "Exportieren ..." starts nothing, and "Abbrechen" stops the run
+// after the protocol at hand.
+TEST(ExportFromViewer, RunsBehindItsProgressWindowUntilAbbrechen) {
+    test::TempFolder folder;
+    QStringList paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        fs::copy_file(std::string(SCOPRA_TEST_DATA) + "/display/io_full.txt", folder / name);
+        paths << QString::fromStdString(folder / name);
+    }
+    const std::string library = folder / "Held.dcp";
+    fs::copy_file(std::string(SCOPRA_EXPORT_FIXTURES) + "/fixture_full.so", library);
+    void* handle = dlopen(library.c_str(), RTLD_NOW);
+    ASSERT_NE(handle, nullptr);
+    FixtureGate* gate = reinterpret_cast<FixtureGateFunction>(dlsym(handle, "FixtureGateOf"))();
+    gate->hold = true;
+
+    TBrowserForm browser;
+    TExportForm form;
+    form.SetInstalledPluginFolder(QString::fromStdString(folder / "none"));
+    ConnectViewerExport(&browser, &form);
+    ASSERT_TRUE(browser.FillProtocolList(paths));
+    browser.show();
+    auto* exportButton = browser.findChild<QPushButton*>(QStringLiteral("ButtonExport"));
+    DialogAnswer answer([&library](TExportForm* f) {
+        f->findChild<QLineEdit*>(QStringLiteral("EditPluginSpecial"))
+            ->setText(QString::fromStdString(library));
+        f->findChild<QRadioButton*>(QStringLiteral("RadioPluginSpecial"))->click();
+        f->findChild<QRadioButton*>(QStringLiteral("RadioFilesAll"))->setChecked(true);
+        f->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_TRUE(ExportRunning(form));
+    ASSERT_TRUE(test::WaitUntil([&] { return gate->entered == 1; }));
+    QProgressDialog* progress = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        progress = browser.findChild<QProgressDialog*>(QStringLiteral("ExportProgress"));
+        return progress != nullptr && progress->isVisible();
+    }));
+    EXPECT_EQ(progress->labelText(), "Messprotokoll 1 von 3");
+
+    {
+        int dialogs = 0;
+        DialogAnswer again([&dialogs](TExportForm* f) {
+            ++dialogs;
+            f->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+        });
+        exportButton->click();
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_TRUE(answer.messages.isEmpty());
+    }
+
+    QPushButton* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    gate->hold = false;
+    ASSERT_TRUE(test::WaitUntil([&] { return answer.messages.size() == 1; }));
+    EXPECT_EQ(answer.messages[0],
+              "1 von 3 Messprotokollen exportiert.\nDer Export wurde abgebrochen.");
+    EXPECT_EQ(gate->entered, 1);
+    EXPECT_EQ(reinterpret_cast<FixtureRecorderFunction>(dlsym(handle, "FixtureRecorder"))()
+                  ->exportExCalls,
+              1);
+    EXPECT_FALSE(ExportRunning(form));
+    EXPECT_EQ(form.Plugin(), nullptr);
+    browser.hide();
+    dlclose(handle);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 
 #include "../plugins/plugin_test_support.h"
+#include "../util/file_size_limit.h"
 #include "fixture_calls.h"
 
 namespace scopra {
 namespace {
 
+using test::CrLf;
+using test::ReadFile;
 using test::TempFolder;
 using test::WaitForFile;
 using test::WriteFile;
@@ -19,6 +22,11 @@ using test::fs::copy_options;
 std::string Fixture(const std::string& name) {
     return std::string(SCOPRA_EXPORT_FIXTURES) + "/" + name;
 }
+
+// A straight line from (0, 0) to (10, 2) of the component "Shaft 12": area 10, width 10.
+const std::string kLine =
+    CrLf({"[BASIC]", "Result=0", "Component=Shaft 12", "UnitX=mm", "UnitY=N",
+          "Curve=10 2 10 2 0 0 10 2", "[CHART]", "Param=0 0 1 1 0 0 2", "Row1=0 0 A 2"});
 
 class PluginHostTest : public ::testing::Test {
   protected:
@@ -141,8 +149,17 @@ TEST_F(PluginHostTest, CallsTheExtendedEntryLazilyAndUnloadsAtTheEnd) {
         EXPECT_FALSE(calls.directoryWasNull);
         EXPECT_STREQ(calls.lastDirectory, "/some/folder");
 
+        // The setup unloads the library, so that the next export reads its settings anew (the
+        // test holds a handle of its own to see what the library recorded).
+        void* held = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(held, nullptr);
         EXPECT_TRUE(plugin.RunSetup());
+        EXPECT_FALSE(plugin.IsLoaded());
         EXPECT_EQ(Recorded(path).setupCalls, 1);
+        dlclose(held);
+        EXPECT_FALSE(IsLoaded(path));
+        EXPECT_TRUE(plugin.ExportProtocol(protocol_, ""));
+        EXPECT_TRUE(plugin.IsLoaded());
     }
     EXPECT_FALSE(IsLoaded(path));
 }
@@ -189,6 +206,87 @@ TEST_F(PluginHostTest, StartsProgramsAndScriptsWithAnArgumentList) {
     EXPECT_TRUE(batch.ExportProtocol(protocol_, folder_.Path()));
     EXPECT_EQ(WaitForFile(script + ".args"), protocol_ + "\n");
     EXPECT_FALSE(batch.ExportProtocol(folder_ / "gone.txt", ""));
+}
+
+// Integral writes its verdict back into the protocol and reports nothing: the host names
+// each protocol it did not write, with the reason, instead of counting it as done.
+TEST_F(PluginHostTest, AProtocolAWriteBackPluginDidNotWriteIsNamedWithTheReason) {
+    const std::string integral = Copy(test::PluginFolder() + "Integral.so", "Integral.so");
+    WriteFile(folder_ / "Integral.ini", CrLf({"[DEFAULT]", "Component=Shaft*"}));
+    auto protocol = [this](const std::string& name, const std::string& text = kLine) {
+        WriteFile(folder_ / name, text);
+        return folder_ / name;
+    };
+    const std::string judged = protocol("judged.txt");
+    const std::string readOnly = protocol("readonly.txt");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    protocol("target.txt");
+    ASSERT_EQ(symlink("target.txt", (folder_ / "link.txt").c_str()), 0);
+    const std::string linked = protocol("linked.txt");
+    ASSERT_EQ(link(linked.c_str(), (folder_ / "linked again.txt").c_str()), 0);
+    std::string otherComponent = kLine;
+    otherComponent.replace(otherComponent.find("Shaft 12"), 8, "Gear 7");
+    const std::string skipped = protocol("gear.txt", otherComponent);
+    const struct {
+        std::string path;
+        bool done;
+        std::string reason;
+    } cases[] = {
+        {judged, true, ""},
+        {readOnly, false, "write-protected"},
+        {folder_ / "link.txt", false, "a symbolic link"},
+        {linked, false, "2 hard links (replacing it would split them)"},
+        // Left alone by the plug-in's own choice (its component mask): not written either.
+        {skipped, false, "left unchanged by the plug-in (not judged, or it could not be written)"},
+    };
+    TPlugin plugin(integral);
+    for (const auto& c : cases) {
+        const std::string before = ReadFile(c.path).value_or("");
+        ExportOutcome outcome = plugin.ExportProtocol(c.path, "");
+        EXPECT_EQ(outcome.done, c.done) << c.path;
+        EXPECT_EQ(outcome.reason, c.reason) << c.path;
+        EXPECT_EQ(ReadFile(c.path) != before, c.done) << c.path;
+    }
+
+    // A full disk: the plug-in cannot replace the protocol and says nothing.
+    const std::string full = protocol("full.txt", kLine + std::string(500, ';') + "\r\n");
+    {
+        test::FileSizeLimit limit(kLine.size() + 50);
+        ASSERT_TRUE(limit.Active());
+        ExportOutcome outcome = plugin.ExportProtocol(full, "");
+        limit.Lift();
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.reason.rfind("left unchanged by the plug-in", 0), 0u) << outcome.reason;
+    }
+
+    // A plug-in that only reads protocols is not asked to write them.
+    TPlugin excel(Copy(test::PluginFolder() + "Excel.dcp", "Excel.dcp"));
+    EXPECT_TRUE(excel.ExportProtocol(readOnly, ""));
+    EXPECT_TRUE(test::fs::exists(folder_ / "readonly.csv"));
+}
+
+// The settings that Setup saves reach the next export of the same dialog: the library, loaded
+// for the setup call, is loaded anew for the export and reads them then.
+TEST_F(PluginHostTest, AnExportAfterTheSetupUsesTheSettingsItSaved) {
+    const std::string integral = Copy(test::PluginFolder() + "Integral.so", "Integral.so");
+    WriteFile(folder_ / "Integral.ini", CrLf({"[DEFAULT]", "MaxArea=1"}));
+    // A stand-in for the setup program: saves wider limits, then says so.
+    const std::string setup = folder_ / "Setup";
+    WriteFile(setup,
+              "#!/bin/sh\n"
+              "cd \"$(dirname \"$0\")\" && printf '[DEFAULT]\\nMaxArea=100\\n' > Integral.ini &&"
+              " echo saved > setup-saved.txt\n");
+    ASSERT_EQ(chmod(setup.c_str(), 0755), 0);
+    const std::string path = folder_ / "line.txt";
+    WriteFile(path, kLine);
+
+    TPlugin plugin(integral);
+    ASSERT_TRUE(plugin.RunSetup());
+    ASSERT_EQ(WaitForFile(folder_ / "setup-saved.txt"), "saved\n");
+    ASSERT_TRUE(plugin.ExportProtocol(path, ""));
+    // Area 10 within the saved limits 0 to 100: in order.
+    EXPECT_NE(ReadFile(path).value_or("").find("[PLUGIN1]\r\nResult=0 Integral"), std::string::npos)
+        << ReadFile(path).value_or("");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Portable and installed program folders: where the settings file and the data start.
+// Portable and installed program folders: where the data start.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -8,14 +8,6 @@
 
 namespace scopra {
 namespace {
-
-TEST(InstallPaths, SettingsBesideAWritableProgramFolderOnly) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    EXPECT_EQ(PortableSettingsFile(folder, "Scopra.ini"), folder + "/Scopra.ini");
-    EXPECT_EQ(PortableSettingsFile(folder + "/", "Scopra.ini"), folder + "/Scopra.ini");
-    EXPECT_EQ(PortableSettingsFile(folder + "/missing", "Scopra.ini"), std::nullopt);
-}
 
 TEST(InstallPaths, DataStartsBesideTheProgramUnlessAnInstalledOneHasNoArchive) {
     QTemporaryDir dir;

@@ -152,7 +152,7 @@ TEST(Settings, KeysAreWrittenInTheFilesOrder) {
     EXPECT_EQ(text.find("Compare"), std::string::npos);
 }
 
-TEST(Settings, ApplyDerivesTheProcessWideValues) {
+TEST(Settings, ApplyDerivesTheProgramValues) {
     SetBaseDir("/opt/scopra/");
     AppSettings s;
     s.values = DefaultSettings(kGerman);
@@ -161,10 +161,8 @@ TEST(Settings, ApplyDerivesTheProcessWideValues) {
     s.values.help = 6;
     s.values.position = 2;
     ApplySettings(s);
-    EXPECT_EQ(NumberFormat().decimalChar, '.');
-    EXPECT_EQ(NumberFormat().fixedPrecision, -2);
-    EXPECT_EQ(NumberFormat().totalDigits, -1);
-    EXPECT_EQ(FormatValue(NumberFormat().fixedPrecision, "", 1.5), "1.5");
+    EXPECT_EQ(s.numberFormat, (NumberFormat{'.', -2, -1}));
+    EXPECT_EQ(FormatValue(s.numberFormat, s.numberFormat.fixedPrecision, "", 1.5), "1.5");
     EXPECT_TRUE(s.loadPositionsAtStart);
     EXPECT_TRUE(s.savePositions);
     EXPECT_EQ(s.absoluteDataDir, "/opt/scopra/Data/");
@@ -177,14 +175,13 @@ TEST(Settings, ApplyDerivesTheProcessWideValues) {
     ApplySettings(s);
     EXPECT_TRUE(s.loadPositionsAtStart);
     EXPECT_FALSE(s.savePositions);
-    EXPECT_EQ(NumberFormat().totalDigits, 8);
+    EXPECT_EQ(s.numberFormat.totalDigits, 8);
     EXPECT_EQ(s.absoluteDataDir, "/srv/daten/");
 
     s.values.position = 0;
     ApplySettings(s);
     EXPECT_FALSE(s.loadPositionsAtStart);
     EXPECT_FALSE(s.savePositions);
-    SetNumberFormat(',', -6, -1);
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ QString BasicColours() {
     return QCoreApplication::translate("QColorDialog", "&Basic colors");
 }
 
+TEST(UiLanguage, EveryPlaceholderIsFilledWhateverTheArgumentTypes) {
+    EXPECT_EQ(TranslateArgs("Seite %1 von %2", 1, 7), QStringLiteral("Seite 1 von 7"));
+    EXPECT_EQ(TranslateArgs("%1 von %2", QStringLiteral("a"), 12), QStringLiteral("a von 12"));
+    EXPECT_EQ(TranslateArgs("%1 Dateien", qsizetype{3}), QStringLiteral("3 Dateien"));
+}
+
 TEST(UiLanguage, QtsOwnTextsFollowTheInterfaceLanguage) {
     const QString english = QStringLiteral("&Basic colors");
     for (int language : {kGerman, kFrench, kSpanish, kItalian, kPortuguese, kCzech}) {

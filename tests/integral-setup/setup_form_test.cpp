@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "../app/qt_test_environment.h"
 #include "../plugins/plugin_test_support.h"
@@ -17,7 +18,10 @@ namespace {
 
 class SetupFormTest : public ::testing::Test {
   protected:
-    QString File() const { return QString::fromStdString(folder_ / "Integral.ini"); }
+    // A portable program folder: Integral.ini beside the program, read and written there.
+    SettingsFiles Files() const {
+        return SettingsFilesFor(folder_.Path(), "Integral.ini", true, "", "");
+    }
     template <typename T>
     T* Find(TMainForm& form, const char* name) {
         T* widget = form.findChild<T*>(QString::fromLatin1(name));
@@ -28,7 +32,7 @@ class SetupFormTest : public ::testing::Test {
 };
 
 TEST_F(SetupFormTest, WithoutAFileShowsTheDefaultsAndOkCreatesIt) {
-    TMainForm form(File(), ',');
+    TMainForm form(Files(), ',');
     form.FormShow();
     EXPECT_EQ(Find<QLineEdit>(form, "EditComponent")->text(), "*");
     EXPECT_EQ(Find<QLineEdit>(form, "EditMaxLimit")->text(), "1");
@@ -46,7 +50,7 @@ TEST_F(SetupFormTest, WithoutAFileShowsTheDefaultsAndOkCreatesIt) {
 
 TEST_F(SetupFormTest, StyleNineShowsNoSelectionAndOkWritesMinusOne) {
     test::WriteFile(folder_ / "Integral.ini", "[DEFAULT]\r\nStyle=9\r\nMinArea=2.5\r\n");
-    TMainForm form(File(), ',');
+    TMainForm form(Files(), ',');
     form.FormShow();
     EXPECT_EQ(Find<QComboBox>(form, "ComboRefStyle")->currentIndex(), -1);
     EXPECT_EQ(Find<QLineEdit>(form, "EditMinLimit")->text(), "2,5");
@@ -57,7 +61,7 @@ TEST_F(SetupFormTest, StyleNineShowsNoSelectionAndOkWritesMinusOne) {
 TEST_F(SetupFormTest, ANonNumberStopsOkWithTheConversionMessage) {
     const std::string before = "[DEFAULT]\r\nOffset=1\r\n";
     test::WriteFile(folder_ / "Integral.ini", before);
-    TMainForm form(File(), ',');
+    TMainForm form(Files(), ',');
     form.show();
     Find<QLineEdit>(form, "EditOffset")->setText("");
     Find<QLineEdit>(form, "EditMaxLimit")->setText("zwei");
@@ -75,8 +79,37 @@ TEST_F(SetupFormTest, ANonNumberStopsOkWithTheConversionMessage) {
     form.reject();
 }
 
+TEST_F(SetupFormTest, AnInstalledProgramShowsTheSystemsDefaultsAndSavesTheUsersFile) {
+    const std::string program = folder_ / "Plug-In";
+    const std::string system = folder_ / "etc";
+    const std::string user = folder_ / "config/Scopra";  // made by the first save
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(system);
+    const std::string defaults = "[DEFAULT]\r\nMaxArea=7\r\n[SITE]\r\nLine=3\r\n";
+    test::WriteFile(system + "/Integral.ini", defaults);
+    test::WriteFile(program + "/Integral.ini", "[DEFAULT]\r\nMaxArea=1\r\n");
+    const SettingsFiles files = SettingsFilesFor(program, "Integral.ini", false, user, system);
+    {
+        TMainForm form(files, '.');
+        form.FormShow();
+        EXPECT_EQ(Find<QLineEdit>(form, "EditMaxLimit")->text(), "7");
+        Find<QLineEdit>(form, "EditMaxLimit")->setText("8");
+        form.ButtonOKClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    const std::optional<std::string> saved = test::ReadFile(user + "/Integral.ini");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("MaxArea=8\r\n"), std::string::npos) << *saved;
+    EXPECT_NE(saved->find("[SITE]\r\nLine=3\r\n"), std::string::npos) << "kept from the defaults";
+    EXPECT_EQ(test::ReadFile(system + "/Integral.ini"), defaults);
+    // From now on the user's file is shown.
+    TMainForm again(files, '.');
+    again.FormShow();
+    EXPECT_EQ(Find<QLineEdit>(again, "EditMaxLimit")->text(), "8");
+}
+
 TEST_F(SetupFormTest, KeyboardOrderAndNoDefaultButton) {
-    TMainForm form(File(), '.');
+    TMainForm form(Files(), '.');
     const char* expected[] = {"EditComponent", "EditMinLimit", "EditMaxLimit", "ComboRefStyle",
                               "EditOffset",    "EditNameArea", "EditNameRef",  "EditNameWidth",
                               "EditMinimum",   "EditMaximum",  "ButtonOK",     "ButtonCancel"};

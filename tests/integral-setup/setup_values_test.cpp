@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "plugins/integral/integral_settings.h"
 
 namespace scopra::setup {
@@ -82,9 +84,12 @@ TEST(SetupValues, UnknownKeysAndSectionsSurviveCommentsDoNot) {
     EXPECT_EQ(text.find("comment"), std::string::npos);
 }
 
-TEST(SetupValues, TheFileBesideTheProgram) {
-    EXPECT_EQ(SettingsFilePath("/opt/p/Plug-In"), "/opt/p/Plug-In/Integral.ini");
-    EXPECT_EQ(SettingsFilePath("/opt/p/Plug-In/"), "/opt/p/Plug-In/Integral.ini");
+TEST(SetupValues, APortableProgramFolderKeepsIntegralIniBesideTheProgram) {
+    const std::string folder = ::testing::TempDir();
+    const SettingsFiles files = SetupSettingsFiles(folder);
+    const std::string beside = (std::filesystem::path(folder) / "Integral.ini").string();
+    EXPECT_EQ(files.readOrder, std::vector<std::string>{beside});
+    EXPECT_EQ(files.writeTo, beside);
 }
 
 }  // namespace

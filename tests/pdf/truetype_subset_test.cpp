@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace scopra {
 namespace {
@@ -70,6 +71,17 @@ FontTableReader ReaderOf(const Tables& tables) {
         const auto it = tables.find(tag);
         return it == tables.end() ? std::string() : it->second;
     };
+}
+
+// A glyph's advance and left side bearing: glyphs after the last full hmtx entry share its
+// advance.
+std::pair<uint16_t, uint16_t> Metrics(const Tables& t, uint16_t id) {
+    const uint16_t full = U16(t.at("hhea"), 34);
+    const std::string& hmtx = t.at("hmtx");
+    if (id < full) {
+        return {U16(hmtx, id * 4u), U16(hmtx, id * 4u + 2)};
+    }
+    return {U16(hmtx, (full - 1u) * 4), U16(hmtx, full * 4u + (id - full) * 2u)};
 }
 
 // A glyph's bytes through the font's own loca; empty when out of range.
@@ -252,11 +264,20 @@ TEST_F(RealFontTest, TextGlyphsKeepTheirOutlinesAndIdsAndTheRestIsEmpty) {
             EXPECT_TRUE(SamePath(font_.pathForGlyph(id), subset.pathForGlyph(id)))
                 << "glyph " << id;
             EXPECT_TRUE(SameGlyph(GlyphData(tables_, id), GlyphData(tables, id))) << "glyph " << id;
+            EXPECT_EQ(Metrics(tables, id), Metrics(tables_, id)) << "glyph " << id;
         }
     }
     for (const uint16_t id : unused) {
         EXPECT_FALSE(font_.pathForGlyph(id).isEmpty());
         EXPECT_TRUE(subset.pathForGlyph(id).isEmpty()) << "glyph " << id;
+    }
+    // Glyphs left out have zero metrics, so that their part of hmtx packs away like their
+    // outlines.
+    const uint16_t subsetGlyphs = U16(tables.at("maxp"), 4);
+    for (uint16_t id = 1; id + 1 < std::min(subsetGlyphs, U16(tables.at("hhea"), 34)); ++id) {
+        if (std::find(used.begin(), used.end(), id) == used.end()) {
+            EXPECT_EQ(Metrics(tables, id), std::make_pair(uint16_t{0}, uint16_t{0})) << id;
+        }
     }
     EXPECT_TRUE(SameGlyph(GlyphData(tables_, 0), GlyphData(tables, 0)));
     // Hinting programs go along unchanged, since kept glyphs' instructions call into them.
@@ -404,6 +425,9 @@ TEST(TrueTypeSubsetComposite, PartsAreFoundBehindEveryRecordForm) {
             const auto id = static_cast<uint16_t>(i);
             const bool kept = id == 0 || c.kept.count(id) != 0;
             const std::string data = id < numGlyphs ? GlyphData(tables, id) : std::string();
+            if (id < numGlyphs) {
+                EXPECT_EQ(Metrics(tables, id).first, kept ? 500 : 0) << "glyph " << id;
+            }
             if (kept) {
                 EXPECT_TRUE(SameGlyph(GlyphData(font, id), data)) << "glyph " << id;
             } else {
@@ -418,6 +442,20 @@ struct BrokenCase {
     std::function<void(Tables&)> breakFont;
     bool subsetExpected;
 };
+
+// Glyphs past the last full metrics entry take its advance, which therefore stays when the
+// glyph of that entry is left out; its side bearing and every other glyph's metrics go.
+TEST(TrueTypeSubsetMetrics, SharedAdvanceStaysWhenItsGlyphIsLeftOut) {
+    Tables font = MakeFont(std::vector<std::string>(5, Square()));
+    Put16(font["hhea"], 34, 2);
+    font["hmtx"] = Be16(600) + Be16(1) + Be16(700) + Be16(2) + Be16(3) + Be16(4) + Be16(5);
+    const std::optional<std::string> subset = SubsetTrueType(ReaderOf(font), {4});
+    ASSERT_TRUE(subset.has_value());
+    const Tables tables = CheckedTables(*subset);
+    ASSERT_EQ(tables.count("hmtx"), 1u);
+    EXPECT_EQ(tables.at("hmtx"),
+              Be16(600) + Be16(1) + Be16(700) + Be16(0) + Be16(0) + Be16(0) + Be16(5));
+}
 
 // A font of glyph 0, a square and a composite of it, broken one way at a time.
 TEST(TrueTypeSubsetBroken, MalformedFontsGiveNoSubsetOrAValidOne) {

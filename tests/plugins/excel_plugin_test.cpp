@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <scopra/plugin_contract.h>
 #include "../util/file_size_limit.h"
 #include "plugin_test_support.h"
 #include "plugins/common/export_tools.h"
 #include "plugins/common/fixed_point.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/excel/csv_export.h"
 #include "plugins/excel/excel_settings.h"
 #include "util/elf_sections.h"

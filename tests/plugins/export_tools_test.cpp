@@ -209,6 +209,25 @@ TEST(ChartReader, HexadecimalRowsReadLikeTheTokenCursorAndParseHex) {
     }
 }
 
+TEST_F(ExportToolsTest, ARepeatedRowOfALongSectionReadsAsTheFirst) {
+    // A long damaged section: past the first few rows the section is looked up through an
+    // index, and the first of a repeated row still wins, as the viewer reads it.
+    std::vector<std::string> rows = {"Param=0 0 1 1 0 0 400"};
+    for (int i = 1; i <= 40; ++i) {
+        std::string row = "Row" + std::to_string(i) + "=";
+        for (int k = 0; k < 10; ++k)
+            row += std::to_string(i) + " " + std::to_string(i) + " ";
+        rows.push_back(row);
+    }
+    for (ChartMode mode : {ChartMode::General, ChartMode::SampleLimited}) {
+        const std::vector<ChartPoint> intact = Curve(CrLf(rows), mode);
+        ASSERT_EQ(intact.size(), 400u);
+        std::vector<std::string> damaged = rows;
+        damaged.push_back("Row30=999 999");
+        EXPECT_EQ(Curve(CrLf(damaged), mode), intact);
+    }
+}
+
 TEST_F(ExportToolsTest, SampleLimitedModeReadsAFixedNumberOfRows) {
     std::string ten;
     for (int i = 0; i < 10; ++i)

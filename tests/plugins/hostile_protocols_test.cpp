@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include <scopra/plugin_contract.h>
 #include "plugin_test_support.h"
-#include "plugins/common/plugin_contract.h"
 
 namespace scopra {
 namespace {

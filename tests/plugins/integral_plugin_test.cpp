@@ -6,9 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
+#include <scopra/plugin_contract.h>
 #include "plugin_test_support.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/integral/integral_judge.h"
 #include "plugins/integral/integral_settings.h"
 #include "util/elf_sections.h"
@@ -227,6 +228,22 @@ TEST_F(IntegralPluginTest, ARenamedLibraryReadsItsOwnSettingsButStartsTheSameSet
     ASSERT_EQ(chmod(setup.c_str(), 0755), 0);
     EXPECT_EQ(setup_(), 0);
     EXPECT_EQ(test::WaitForFile(folder_ / "setup-ran.txt"), "[]\n");  // no arguments
+}
+
+TEST_F(IntegralPluginTest, APortableFolderReadsTheFileBesideTheLibraryOnly) {
+    // The user's own file counts for an installed program only.
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    std::filesystem::create_directories(folder_ / "config/Scopra");
+    WriteFile(folder_ / "config/Scopra/Integral.ini", CrLf({"[DEFAULT]", "MaxArea=100"}));
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    Load(CrLf({"[DEFAULT]", "MaxArea=2"}));
+    if (saved) {
+        setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_NE(PluginSection(kLine).find("Value2=3 2.000000"), std::string::npos);
 }
 
 TEST(IntegralRules, SettingsReals) {

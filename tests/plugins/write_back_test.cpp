@@ -10,10 +10,10 @@
 
 #include <thread>
 
+#include <scopra/plugin_contract.h>
 #include "../util/file_size_limit.h"
 #include "plugin_test_support.h"
 #include "plugins/common/export_tools.h"
-#include "plugins/common/plugin_contract.h"
 #include "plugins/integral/integral_judge.h"
 #include "protocol/load_protocol.h"
 

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "pdf_tools.h"
@@ -162,6 +164,7 @@ TEST_F(PrintFormsTest, CancelledJobPrintsNothingAndConfirmedPdfJobWritesTheCover
     form.SetPrinterDialog(dialog_.get());
     QTimer::singleShot(0, dialog_.get(), [this] { dialog_->ButtonCancel->click(); });
     form.PrintProtocols(list, {true, false, true});
+    EXPECT_FALSE(form.Printing());
     EXPECT_TRUE(form.PageFiles().empty());
     EXPECT_EQ(form.LastPagesPrinted(), 0);
 
@@ -172,11 +175,93 @@ TEST_F(PrintFormsTest, CancelledJobPrintsNothingAndConfirmedPdfJobWritesTheCover
         dialog_->ButtonPrint->click();
     });
     form.PrintProtocols(list, {true, false, true});
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Printing(); }, 10000));
     EXPECT_EQ(form.LastPagesPrinted(), 2);  // the two selected rows
     EXPECT_EQ(test::PdfPageCount(pdf), 2);
     EXPECT_TRUE(test::PdfChecksClean(QFile::encodeName(pdf).toStdString()));
     EXPECT_TRUE(form.PageFiles().empty());  // emptied after printing
     EXPECT_FALSE(form.isVisible());
+}
+
+// "Archivformat PDF/A" is offered with the PDF entry only, and a PDF/A job writes an archive
+// file that names the user and the protocols' component.
+TEST_F(PrintFormsTest, ArchiveFormatOnlyForPdfAndWritesPdfA) {
+    EXPECT_FALSE(dialog_->CheckBoxPdfA->isEnabled());  // Office
+    dialog_->ListViewPrinters->setCurrentRow(2);       // PDF
+    ASSERT_TRUE(dialog_->CheckBoxPdfA->isEnabled());
+    dialog_->CheckBoxPdfA->setChecked(true);
+    dialog_->ButtonPrintClick();
+    EXPECT_TRUE(dialog_->Choices().pdfa);
+    dialog_->ListViewPrinters->setCurrentRow(0);  // a printer prints no PDF/A
+    EXPECT_FALSE(dialog_->CheckBoxPdfA->isEnabled());
+    dialog_->ButtonPrintClick();
+    EXPECT_FALSE(dialog_->Choices().pdfa);
+
+    QTemporaryDir dir;
+    const QStringList list{QString::fromStdString(
+        test::WriteFixtureProtocol(dir.path(), QStringLiteral("p.txt"), "Welle_42", 1, 0))};
+    TPrintForm form;
+    form.SetPrinterDialog(dialog_.get());
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    form.AskPdfFileName = [&pdf](const QString&) { return pdf; };
+    QTimer::singleShot(0, dialog_.get(), [this] {
+        dialog_->ListViewPrinters->setCurrentRow(2);
+        dialog_->CheckBoxPdfA->setChecked(true);
+        dialog_->ButtonPrint->click();
+    });
+    form.PrintProtocols(list, {true});
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Printing(); }, 20000));
+    const QString meta = test::RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+    EXPECT_TRUE(meta.contains(QStringLiteral("<pdfaid:part>2</pdfaid:part>")))
+        << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QStringLiteral("<pdf:Keywords>Welle_42")));
+}
+
+// A PDF job is drawn behind the form, which shows how far it has come and stays modal; a
+// second job does not start meanwhile, and "Abbrechen" stops it with nothing written.
+TEST_F(PrintFormsTest, PdfJobRunsBehindTheFormUntilAbbrechen) {
+    QTemporaryDir dir;
+    const QString protocol = QString::fromStdString(
+        test::WriteFixtureProtocol(dir.path(), QStringLiteral("p.txt"), "Welle_42", 1388534400, 0));
+    constexpr int kPages = 400;
+    const QStringList list(kPages, protocol);
+    const QList<bool> all(kPages, true);
+    TPrintForm form;
+    form.SetPrinterDialog(dialog_.get());
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    int asked = 0;
+    form.AskPdfFileName = [&](const QString&) {
+        ++asked;
+        return pdf;
+    };
+    QStringList errors;
+    form.ShowErrorMessage = [&errors](const QString& text) { errors << text; };
+    QTimer::singleShot(0, dialog_.get(), [this] {
+        dialog_->ListViewPrinters->setCurrentRow(2);  // PDF
+        dialog_->ButtonPrint->click();
+    });
+    form.PrintProtocols(list, all);
+    EXPECT_TRUE(form.Printing());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &form);
+
+    // The bar moves while the pages are drawn.
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.ProgressBar->value() > 0; }, 10000));
+    EXPECT_EQ(form.ProgressBar->maximum(), kPages);
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Seite ")));
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(" von 400")));
+
+    // The viewer's "Drucken ..." meanwhile starts nothing: no print dialog, no second file.
+    form.PrintProtocols(list, all);
+    EXPECT_FALSE(dialog_->isVisible());
+    EXPECT_EQ(asked, 1);
+
+    QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Printing(); }, 10000));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_LT(form.LastPagesPrinted(), kPages);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 }  // namespace

@@ -100,11 +100,11 @@ TEST(FamilySummary, MixedComponentsCountNothingUnlessAnyComponentIsAllowed) {
 
 class PageContentTest : public ::testing::Test {
   protected:
-    void SetUp() override { SetNumberFormat('.', -6, -1); }
     PageContent Page(const std::string& text) {
         ini_ = ProtocolIni::FromBytes(text);
         protocol_ = ReadProtocol(ini_, "/data/p.txt");
-        return MakePageContent(ini_, protocol_, static_cast<int>(protocol_.curve.size()));
+        return MakePageContent(ini_, protocol_, static_cast<int>(protocol_.curve.size()),
+                               NumberFormat{'.', -6, -1});
     }
     ProtocolIni ini_;
     MeasurementProtocol protocol_;
@@ -182,7 +182,7 @@ TEST_F(PageContentTest, FixtureProtocolPrintsItsSwitchTestAndCompactChart) {
     ProtocolIni ini;
     ASSERT_TRUE(ini.LoadFile(SCOPRA_TEST_DATA "/protocol/full.txt"));
     const MeasurementProtocol protocol = ReadProtocol(ini, "full.txt");
-    const PageContent page = MakePageContent(ini, protocol, 3);
+    const PageContent page = MakePageContent(ini, protocol, 3, NumberFormat{'.', -6, -1});
     EXPECT_TRUE(page.compactChart);
     EXPECT_EQ(page.switchCaptions[0], "Vorlaufweg");
     EXPECT_EQ(page.switchResults[0], "IO");

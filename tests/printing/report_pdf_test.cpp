@@ -8,12 +8,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "pdf_tools.h"
 #include "printing/pdf_output.h"
 #include "printing/report_bands.h"
+#include "printing/report_canvas.h"
 #include "report_fixture.h"
 #include "util/number_format.h"
 
@@ -42,7 +46,6 @@ class ReportPdfTest : public ::testing::Test {
   protected:
     void SetUp() override {
         App();
-        SetNumberFormat('.', -6, -1);
         ASSERT_TRUE(dir_.isValid());
         head_.userName = QStringLiteral("Hans Meier");
         head_.company = QStringLiteral("Werk Süd");
@@ -63,11 +66,11 @@ class ReportPdfTest : public ::testing::Test {
         return files;
     }
     QString Write(ReportKind kind, const std::vector<std::string>& files,
-                  const ReportOptions& options = {},
-                  const QPageSize& paper = QPageSize(QPageSize::A4)) {
+                  ReportOptions options = {}, const QPageSize& paper = QPageSize(QPageSize::A4)) {
         const QString path = dir_.filePath(QStringLiteral("out%1.pdf").arg(++written_));
         QString error;
         ReportResult result;
+        options.numberFormat.decimalChar = '.';
         EXPECT_TRUE(
             WriteReportPdf(path, paper, kind, files, head_, options, nullptr, &result, &error))
             << error.toStdString();
@@ -122,11 +125,37 @@ TEST_F(ReportPdfTest, PageReportHeadAndBoxesStandWhereTheLayoutPutsThem) {
     EXPECT_NEAR(hyst->yMin, kTopA4 + 117.740 + 1.588 + 3.0, 1.5);
     // The plug-ins take the free boxes 3 and 4.
     ExpectAt(words, QStringLiteral("Plug-In"), 20.0 + 1.588);
+    // The chart's axis title stands clear above the line under the head.
+    for (const test::PdfWord& w : words) {
+        if (w.text == QLatin1String("mm") && w.xMin > kLeft + 89.4 && w.yMin > kTopA4 + 100) {
+            EXPECT_LT(w.yMax, kTopA4 + 114.300 - 0.3) << "the axis title crosses the line";
+        }
+    }
     // Foot.
     ExpectAt(words, QStringLiteral("D.1"), kLeft + 1.058);
     EXPECT_NEAR(FindWord(words, QStringLiteral("D.1"))->yMin, kTopA4 + 259.292 - 7.408 + 1.058,
                 1.0);
     EXPECT_TRUE(test::PdfPageText(words, 1).contains(QStringLiteral("Seite 1 von 1")));
+}
+
+// Texts longer than their label are cut at its edge in their own size, and a user text with
+// line breaks and control characters stays on its line instead of overprinting the next.
+TEST_F(ReportPdfTest, LongAndMultiLineHeadTextsStayInTheirLabels) {
+    head_.userName = QStringLiteral("Hans\nMeier\tQ ") + QString(200, QLatin1Char('W'));
+    const auto words = PdfWords(Write(ReportKind::Page, Protocols(1)));
+    const test::PdfWord* hans = FindWord(words, QStringLiteral("Hans"));
+    const test::PdfWord* meier = FindWord(words, QStringLiteral("Meier"));
+    const test::PdfWord* company = FindWord(words, QStringLiteral("Werk"));
+    ASSERT_TRUE(hans && meier && company);
+    EXPECT_NEAR(meier->yMin, hans->yMin, 0.3) << "the second line joins the first";
+    EXPECT_GE((hans->yMax - hans->yMin) / (company->yMax - company->yMin),
+              kSmallestFontShare - 0.01)
+        << "a long text is cut, not shrunk to nothing";
+    for (const test::PdfWord& w : words) {
+        if (std::abs(w.yMin - hans->yMin) < 0.3 && w.xMin < kLeft + 60) {
+            EXPECT_LE(w.xMax, kLeft + 2.117 + 52.917 + 0.1) << w.text.toStdString();
+        }
+    }
 }
 
 TEST_F(ReportPdfTest, LetterPaperMovesTheFrameUpAndA5IsRefused) {
@@ -312,6 +341,61 @@ TEST_F(ReportPdfTest, PagesDrawnOnThreadsKeepTheirOrderAndCancelLeavesNoFile) {
                   .size(),
               1)
         << "only the first report, no temporary file left";
+}
+
+// Pages drawn on several threads each format their protocol's values with that protocol's own
+// automatic decimals: every page of a long report reads exactly as the protocol printed alone.
+TEST_F(ReportPdfTest, EveryPageOfAThreadedReportEqualsItsProtocolPrintedAlone) {
+    constexpr int kCount = 300;
+    std::vector<std::string> files;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string path = test::WriteFixtureProtocol(
+            dir_.path(), QStringLiteral("p%1.txt").arg(i), "Welle_42", 1388534400 + 60 * i, 0);
+        // Ranges from 0.001 to 1000 in X and 0.01 to 100 in Y: 0 to 6 automatic decimals.
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray text = file.readAll();
+        const QByteArray zoom =
+            "Zoom=0 1e" + QByteArray::number(i % 7 - 3) + " 0 1e" + QByteArray::number(i % 5 - 2);
+        text.replace("Zoom=0.0 20,0 -10 1.5E3", zoom);
+        file.resize(0);
+        file.seek(0);
+        file.write(text);
+        files.push_back(path);
+    }
+    ReportOptions options;
+    options.numberFormat = NumberFormat{'.', 6, 4};
+    const auto words = PdfWords(Write(ReportKind::Page, files, options));
+
+    // Every word of a page with its place, but for what differs between the report and the
+    // protocol printed alone: the right-aligned "Seite n von m" and the time of printing.
+    static const QRegularExpression kTime(QStringLiteral("^\\d+:\\d\\d:\\d\\d$"));
+    const auto placedWords = [](const std::vector<test::PdfWord>& all, int page) {
+        const test::PdfWord* of = FindWord(all, QStringLiteral("von"), page);
+        std::vector<std::string> placed;
+        for (const test::PdfWord& w : all) {
+            const bool pageCount =
+                of != nullptr && std::abs(w.yMin - of->yMin) < 0.5 && w.xMin > of->xMin - 25;
+            if (w.page == page && !pageCount && !kTime.match(w.text).hasMatch()) {
+                placed.push_back(QStringLiteral("%1 @%2,%3")
+                                     .arg(w.text)
+                                     .arg(w.xMin, 0, 'f', 1)
+                                     .arg(w.yMin, 0, 'f', 1)
+                                     .toStdString());
+            }
+        }
+        std::sort(placed.begin(), placed.end());
+        return placed;
+    };
+    std::set<std::vector<std::string>> distinct;
+    for (int i = 0; i < kCount; ++i) {
+        const auto page = placedWords(words, i + 1);
+        const auto alone = placedWords(PdfWords(Write(ReportKind::Page, {files[i]}, options)), 1);
+        ASSERT_GT(alone.size(), 100u);
+        EXPECT_EQ(page, alone) << "page " << i + 1;
+        distinct.insert(page);
+    }
+    EXPECT_GT(distinct.size(), 7u) << "the protocols print with different decimals";
 }
 
 }  // namespace

@@ -15,11 +15,10 @@ MeasurementProtocol FromText(const std::string& text) {
     return LoadProtocolFromBytes(text, "mem.txt");
 }
 
-// Plug-in numbers are formatted with the process-wide general precision.
+// Plug-in numbers are kept as read and shown in the general precision of a format.
 class LoadProtocolTest : public ::testing::Test {
   protected:
-    void SetUp() override { SetNumberFormat('.', 6, -1); }
-    void TearDown() override { SetNumberFormat(',', -6, -1); }
+    const NumberFormat format_{'.', 6, -1};
 };
 
 TEST_F(LoadProtocolTest, FullFixture) {
@@ -104,13 +103,14 @@ TEST_F(LoadProtocolTest, FullFixture) {
     EXPECT_EQ(integral.result, 1);
     EXPECT_EQ(integral.name, "Integral");  // the origin token is ignored
     ASSERT_TRUE(integral.values[0]);
-    EXPECT_EQ(integral.values[0]->value, "10.000000");
+    EXPECT_EQ(integral.values[0]->number, 10.0);
+    EXPECT_EQ(PluginValueWithoutUnit(*integral.values[0], format_), "10.000000");
     EXPECT_EQ(integral.values[0]->unit, "N\xb7mm");
     EXPECT_EQ(integral.values[0]->name, "Lower limit");
-    EXPECT_EQ(PluginValueText(*integral.values[0]), "10.000000 N\xb7mm");
+    EXPECT_EQ(PluginValueText(*integral.values[0], format_), "10.000000 N\xb7mm");
     EXPECT_EQ(integral.values[1]->value, "42");
     EXPECT_EQ(integral.values[1]->unit, "");
-    EXPECT_EQ(PluginValueText(*integral.values[1]), "42");
+    EXPECT_EQ(PluginValueText(*integral.values[1], format_), "42");
     EXPECT_EQ(integral.values[2]->value, "long text");
     // Type 0: the writer's "0" in the value place is not taken for the unit.
     EXPECT_EQ(integral.values[3]->type, 0);
@@ -197,7 +197,7 @@ TEST_F(LoadProtocolTest, PluginSections) {
     EXPECT_EQ(p.plugins[1].result, 2);
     const auto& values = p.plugins[1].values;
     EXPECT_FALSE(values[0]);
-    EXPECT_EQ(values[1]->value, "1234.567800");
+    EXPECT_EQ(PluginValueWithoutUnit(*values[1], format_), "1234.567800");
     EXPECT_EQ(values[1]->name, "Curve area");
     EXPECT_EQ(values[2]->value, std::string(63, 'v'));
     EXPECT_EQ(values[2]->name, std::string(63, 'n'));
@@ -205,8 +205,7 @@ TEST_F(LoadProtocolTest, PluginSections) {
     EXPECT_EQ(values[3]->unit, "kg");
     EXPECT_EQ(values[3]->name, "Odd");
 
-    SetNumberFormat(',', -3, -1);
-    EXPECT_EQ(FromText(base).plugins[1].values[1]->value, "1234,568");
+    EXPECT_EQ(PluginValueWithoutUnit(*values[1], NumberFormat{',', -3, -1}), "1234,568");
 
     // At most ten sections are looked at; a negative count looks at none.
     std::string many = "[BASIC]\nPlugins=12\n";

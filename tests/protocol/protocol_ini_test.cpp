@@ -1,6 +1,7 @@
 #include "protocol/protocol_ini.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace scopra {
 namespace {
@@ -56,6 +57,20 @@ TEST(ProtocolIni, LongSectionsAreIndexedWithTheSameRules) {
     EXPECT_EQ(ini.ReadString("CHART", "row7", ""), "7");
     EXPECT_EQ(ini.ReadString("CHART", "Row200", ""), "200");
     EXPECT_FALSE(ini.KeyExists("CHART", "Row201"));
+    // The first lookups search the section; after them it is indexed: same answers, the first
+    // of a repeated key included.
+    for (int i = 100; i < 120; ++i)
+        EXPECT_EQ(ini.ReadString("CHART", "Row" + std::to_string(i), ""), std::to_string(i));
+    EXPECT_EQ(ini.ReadString("CHART", "row7", ""), "7");
+
+    // Many sections are indexed by name as well: the first of a repeated section wins.
+    std::string sections;
+    for (int i = 0; i < 50; ++i)
+        sections += "[S" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+    sections += "[s7]\nKey=again\n";
+    const ProtocolIni many = ProtocolIni::FromBytes(sections);
+    EXPECT_EQ(many.ReadString("S7", "Key", ""), "7");
+    EXPECT_EQ(many.ReadString("S49", "Key", ""), "49");
 }
 
 TEST(ProtocolIni, WritingRewritesTheWholeDocument) {
@@ -74,6 +89,21 @@ TEST(ProtocolIni, WritingRewritesTheWholeDocument) {
     ProtocolIni again = ProtocolIni::FromBytes(ini.Serialize());
     EXPECT_EQ(again.ReadInteger("BASIC", "Result", -1), 2);
     EXPECT_EQ(again.ReadString("PLUGIN2", "Result", ""), "0 Integral");
+}
+
+// A damaged file of nothing but headers, or of one-line sections, costs memory in proportion
+// to its bytes, not a line table per header.
+TEST(ProtocolIni, MemoryFollowsTheBytes) {
+    for (const std::string_view unit : {std::string_view("[]\n"), std::string_view("[]\nA=1\n")}) {
+        std::string text;
+        for (int i = 0; i < 200000; ++i)
+            text += unit;
+        const size_t before = mallinfo2().uordblks;
+        const ProtocolIni ini = ProtocolIni::FromBytes(text);
+        const size_t used = mallinfo2().uordblks - before;
+        EXPECT_LT(used, 40 * text.size()) << unit;
+        EXPECT_FALSE(ini.SectionExists("X"));
+    }
 }
 
 TEST(ProtocolIni, ManySectionsAndHugeLinesStayCorrect) {

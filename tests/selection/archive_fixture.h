@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../util/fifo_deadline.h"
 #include "util/dates.h"
 
 namespace scopra::testing {
@@ -37,7 +39,10 @@ class ArchiveFixture : public ::testing::Test {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override {
+        pipeDeadlines_.clear();
+        std::filesystem::remove_all(root_);
+    }
 
     // The data directory, with a trailing "/".
     std::string Root() const { return root_.string() + "/"; }
@@ -61,6 +66,7 @@ class ArchiveFixture : public ::testing::Test {
         const std::filesystem::path path = root_ / relativePath;
         std::filesystem::create_directories(path.parent_path());
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        pipeDeadlines_.push_back(std::make_unique<test::FifoDeadline>(path.string()));
         return path.string();
     }
     std::string MakeEndlessLink(const std::string& relativePath) const {
@@ -81,6 +87,7 @@ class ArchiveFixture : public ::testing::Test {
 
   private:
     std::filesystem::path root_;
+    mutable std::vector<std::unique_ptr<test::FifoDeadline>> pipeDeadlines_;
 };
 
 }  // namespace scopra::testing

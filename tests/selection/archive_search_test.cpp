@@ -265,6 +265,23 @@ TEST_F(ArchiveSearchTest, ManyDayFoldersKeepTheirOrder) {
     SearchCriteria criteria = Criteria();
     criteria.componentPattern = "ring";
     EXPECT_EQ(CollectCandidates(criteria), expected);
+
+    // Cancelled on the calling thread between day folders: the walk ends with the folders
+    // before, still in order.
+    const std::thread::id caller = std::this_thread::get_id();
+    int asked = 0;
+    bool otherThread = false;
+    const std::vector<std::string> part = CollectCandidates(criteria, [&] {
+        otherThread |= std::this_thread::get_id() != caller;
+        return ++asked > 10;
+    });
+    EXPECT_FALSE(otherThread);
+    EXPECT_EQ(asked, 11);
+    ASSERT_FALSE(part.empty());
+    ASSERT_LT(part.size(), expected.size());
+    EXPECT_EQ(part,
+              std::vector<std::string>(
+                  expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(part.size())));
 }
 
 TEST_F(ArchiveSearchTest, MissingOrEmptyDataDirectoryGivesNothing) {

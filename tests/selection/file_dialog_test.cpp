@@ -12,14 +12,19 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "archive_fixture.h"
 #include "frame/folder_chooser.h"
@@ -27,6 +32,7 @@
 #include "frame/window_positions.h"
 #include "qt_test_environment.h"
 #include "selection/abort_form.h"
+#include "selection/archive_search.h"
 #include "selection/browse_layout.h"
 #include "selection/browse_list_model.h"
 #include "selection/checked_date_edit.h"
@@ -124,6 +130,11 @@ class FileDialogTest : public ::testing::Test {
         combo->setCurrentIndex(static_cast<int>(range));
         form_.AComboRangeChange();
     }
+    // "Suchen", and back once the search has ended.
+    void Search() {
+        Child<QPushButton>("AButtonSearch")->click();
+        ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
+    }
     void Select(ProtocolListView* view, std::initializer_list<int> rows) {
         QItemSelectionModel* selection = view->SelectionModel();
         selection->clearSelection();
@@ -177,7 +188,7 @@ TEST_F(FileDialogTest, DatePresetsFollowTheClock) {
 
 TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
     form_.ShowDialog();
-    form_.AButtonSearchClick();
+    Search();
     EXPECT_EQ(FoundNames(), QStringList({"B2~000.txt", "A1~001.txt", "A1~002.txt", "B2~001.txt"}));
     EXPECT_EQ(form_.FoundCount(), 4);
     EXPECT_EQ(form_.StatusText(), "4 Dateien gefunden");
@@ -217,7 +228,7 @@ TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
 
 TEST_F(FileDialogTest, DoubleClickOnAFoundRowOpensThatRowInTheViewer) {
     form_.ShowDialog();
-    form_.AButtonSearchClick();
+    Search();
     form_.FoundModel()->SetChecked(1, false);  // checked or not, the row clicked opens
     QTreeView* report = Child<ProtocolListView>("AFileView")->ReportView();
     const QModelIndex date = form_.FoundModel()->index(1, FoundListModel::kMeasureDate);
@@ -247,7 +258,7 @@ TEST_F(FileDialogTest, ListStyleShowsEveryResultWithItsWholeName) {
             At(2024, 3, 20, 8) + i, 0);
     form_.ShowDialog();
     Child<QToolButton>("AButtonList")->click();
-    form_.AButtonSearchClick();
+    Search();
     FoundListModel* model = form_.FoundModel();
     ASSERT_EQ(model->rowCount(), 304);
     QListView* list = Child<ProtocolListView>("AFileView")->ListView();
@@ -268,7 +279,7 @@ TEST_F(FileDialogTest, ListStyleShowsEveryResultWithItsWholeName) {
 
 TEST_F(FileDialogTest, HeaderClicksReverseTheOrderAndMoveTheMarker) {
     form_.ShowDialog();
-    form_.AButtonSearchClick();
+    Search();
     form_.AFileViewColumnClick(FoundListModel::kMeasureDate);
     EXPECT_EQ(FoundNames().front(), "B2~001.txt");
     EXPECT_EQ(form_.FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::Descending);
@@ -287,45 +298,111 @@ TEST_F(FileDialogTest, DateAndResultChoicesNarrowTheSearch) {
     form_.ShowDialog();
     ChooseRange(DateRange::ThisWeek);  // 11 to 17 March
     Child<QComboBox>("AComboStatus")->setCurrentIndex(static_cast<int>(ResultFilter::OnlyIo));
-    form_.AButtonSearchClick();
+    Search();
     EXPECT_EQ(FoundNames(), QStringList({"B2~000.txt", "A1~001.txt"}));
 
     Child<QComboBox>("AComboStatus")->setCurrentIndex(static_cast<int>(ResultFilter::PluginNio));
     ChooseRange(DateRange::AnyDate);
     Child<QLineEdit>("AEditComp")->setText("lag*");
-    form_.AButtonSearchClick();
+    Search();
     EXPECT_EQ(FoundNames(), QStringList({"B2~001.txt"}));
     EXPECT_EQ(form_.StatusText(), "Eine Datei gefunden");
 
     Child<QLineEdit>("AEditComp")->setText("nothing");
-    form_.AButtonSearchClick();
+    Search();
     EXPECT_TRUE(FoundNames().isEmpty());
     EXPECT_FALSE(Child<QPushButton>("AButtonOpen")->isEnabled());
     EXPECT_FALSE(form_.AbortForm() != nullptr && form_.AbortForm()->isVisible());
 }
 
+// Holds the search thread until `done` holds (or for five seconds at most, so that a search
+// run on the GUI thread fails the test instead of hanging it).
+void HoldUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The box comes up at once and the search, walk included, runs behind it: the dialog keeps
+// answering, and a second "Suchen" starts nothing.
+TEST_F(FileDialogTest, TheBoxComesUpAtOnceAndTheSearchRunsBehindIt) {
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> runs{0};
+    std::atomic<bool> elsewhere{false};
+    std::atomic<bool> release{false};
+    form_.SetSearchRun([&](const SearchCriteria& criteria, const SearchObserver& observer) {
+        ++runs;
+        elsewhere = std::this_thread::get_id() != gui;
+        HoldUntil([&] { return release.load(); });
+        return SearchArchive(criteria, observer);
+    });
+    form_.ShowDialog();
+    auto* search = Child<QPushButton>("AButtonSearch");
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_NE(form_.AbortForm(), nullptr);
+    EXPECT_TRUE(form_.AbortForm()->isVisible());
+    EXPECT_TRUE(form_.Searching());
+    ASSERT_TRUE(test::WaitUntil([&] { return runs == 1; }));
+    EXPECT_TRUE(elsewhere);
+
+    QTest::mouseClick(search, Qt::LeftButton);
+    search->click();
+    bool answered = false;
+    QTimer::singleShot(0, &form_, [&] { answered = true; });
+    EXPECT_TRUE(test::WaitUntil([&] { return answered; }, 1000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(form_.Searching());
+
+    release = true;
+    ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
+    EXPECT_FALSE(form_.AbortForm()->isVisible());
+    EXPECT_EQ(FoundNames(), QStringList({"B2~000.txt", "A1~001.txt", "A1~002.txt", "B2~001.txt"}));
+    EXPECT_EQ(runs, 1);
+}
+
+// While the search runs the box moves and the rows found appear; "Abbrechen" stops it after
+// the file at hand, and the rows found so far stay.
 TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {
     TAbortForm abort;
     form_.SetAbortForm(&abort);
-    form_.ShowDialog();
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        shown = abort.isVisible();
-        abort.ButtonCancel->click();
+    // The real search, held after its first row until it is asked to stop.
+    form_.SetSearchRun([](const SearchCriteria& criteria, const SearchObserver& observer) {
+        SearchObserver held = observer;
+        held.found = [&observer](const FoundProtocol& found) {
+            observer.found(found);
+            HoldUntil(observer.cancelled);
+        };
+        return SearchArchive(criteria, held);
     });
-    form_.AButtonSearchClick();
-    EXPECT_TRUE(shown);
+    form_.ShowDialog();
+    QTest::mouseClick(Child<QPushButton>("AButtonSearch"), Qt::LeftButton);
+    ASSERT_TRUE(test::WaitUntil([this] { return form_.FoundModel()->rowCount() == 1; }));
+    EXPECT_TRUE(form_.Searching());
+    EXPECT_TRUE(abort.isVisible());
+    EXPECT_EQ(abort.ProgressBar->maximum(), 3);  // four candidates
+    EXPECT_FALSE(abort.LabelStatus->text().isEmpty());
+
+    QTest::mouseClick(abort.ButtonCancel, Qt::LeftButton);
+    ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
     EXPECT_FALSE(abort.isVisible());
-    EXPECT_EQ(form_.FoundModel()->rowCount(), 1);  // the first candidate, read before the click
+    EXPECT_EQ(form_.FoundModel()->rowCount(), 1);
     EXPECT_EQ(form_.FoundCount(), 1);
     EXPECT_EQ(form_.StatusText(), "Eine Datei gefunden");
     EXPECT_EQ(abort.windowTitle(), "Messprotokolle durchsuchen");
     EXPECT_EQ(abort.size(), QSize(385, 120));
+
+    // The next search starts afresh with the box's button ready.
+    QTest::mouseClick(Child<QPushButton>("AButtonSearch"), Qt::LeftButton);
+    EXPECT_TRUE(abort.ButtonCancel->isEnabled());
+    QTest::keyClick(&abort, Qt::Key_Escape);  // Escape cancels as well
+    ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
+    EXPECT_FALSE(abort.isVisible());
+    EXPECT_LE(form_.FoundModel()->rowCount(), 1);
 }
 
 TEST_F(FileDialogTest, AndererPfadSearchesAnotherFolderUntilShownAgain) {
     form_.ShowDialog();
-    form_.AButtonSearchClick();
+    Search();
     FakeFolderChooser chooser;
     chooser.answer = data_ + "2024";
     form_.SetFolderChooser(&chooser);

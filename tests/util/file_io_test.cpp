@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fifo_deadline.h"
 #include "file_size_limit.h"
 #include "scratch_folder_test.h"
 
@@ -43,10 +44,25 @@ TEST_F(FileIoTest, ReadErrorsAreReported) {
     EXPECT_FALSE(ReadFileBytes(folder_.string()));
 }
 
+// A file above the limit is refused before anything is read: a sparse file of gigabytes costs
+// nothing.
+TEST_F(FileIoTest, RefusesFilesAboveTheLimit) {
+    ASSERT_TRUE(SaveFileAtomically(Path("ten"), "0123456789"));
+    EXPECT_EQ(ReadFileBytes(Path("ten"), nullptr, 10), "0123456789");
+    std::string error;
+    EXPECT_FALSE(ReadFileBytes(Path("ten"), &error, 9));
+    EXPECT_EQ(error, "cannot read " + Path("ten") + ": too large (more than 0 MiB)");
+
+    ASSERT_EQ(::truncate(Path("ten").c_str(), off_t{4} << 30), 0);
+    EXPECT_FALSE(ReadFileBytes(Path("ten"), &error));
+    EXPECT_EQ(error, "cannot read " + Path("ten") + ": too large (more than 64 MiB)");
+}
+
 // A pipe without a writer would block the reader for ever and /dev/zero never ends; a link
 // to a regular file is read as the file.
 TEST_F(FileIoTest, ReadsRegularFilesOnly) {
     ASSERT_EQ(mkfifo(Path("pipe.txt").c_str(), 0600), 0);
+    const test::FifoDeadline deadline(Path("pipe.txt"));
     fs::create_symlink("/dev/zero", Path("zero.txt"));
     for (const char* name : {"pipe.txt", "zero.txt"}) {
         std::string error;

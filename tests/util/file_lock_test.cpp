@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "fifo_deadline.h"
 #include "scratch_folder_test.h"
 
 namespace scopra {
@@ -40,6 +41,7 @@ TEST_F(FileLockTest, OnlyTheCallersOwnRegularFilesAreOpened) {
     fs::create_directory(Path("dir"));
     EXPECT_FALSE(LockedFile::Open(Path("dir")));
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0666), 0);
+    const test::FifoDeadline deadline(Path("fifo"));
     EXPECT_FALSE(LockedFile::Open(Path("fifo"), &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }

@@ -7,26 +7,22 @@ namespace {
 
 class NumberFormatTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SetNumberFormat(',', 2, -1);
-        ResetAutoDecimals();
-    }
+    NumberFormat comma_{',', 2, -1};
 };
 
 TEST_F(NumberFormatTest, FormatValueExamples) {
-    EXPECT_EQ(FormatValue(2, "", 3.14159), "3,14");
-    EXPECT_EQ(FormatValue(-3, "mm", 1.2), "1,2 mm");
-    EXPECT_EQ(FormatValue(-3, "", 5.0), "5");
-    EXPECT_EQ(FormatValue(0, "N", 17.2), "17 N");
-    EXPECT_EQ(FormatValue(-6, "", 0.1), "0,1");
-    EXPECT_EQ(FormatValue(6, "", 0.1), "0,100000");
-    EXPECT_EQ(FormatValue(-2, "", 100.0), "100");   // zeros before the point stay
-    EXPECT_EQ(FormatValue(2, "", -0.001), "0,00");  // rounds to zero: no sign
-    EXPECT_EQ(FormatValue(-3, "mm", -0.0001), "0 mm");
-    EXPECT_EQ(FormatValue(0, "", -0.4), "0");
-    EXPECT_EQ(FormatValue(2, "", -0.005001), "-0,01");
-    SetNumberFormat('.', 2, -1);
-    EXPECT_EQ(FormatValue(3, "", 2.5), "2.500");
+    EXPECT_EQ(FormatValue(comma_, 2, "", 3.14159), "3,14");
+    EXPECT_EQ(FormatValue(comma_, -3, "mm", 1.2), "1,2 mm");
+    EXPECT_EQ(FormatValue(comma_, -3, "", 5.0), "5");
+    EXPECT_EQ(FormatValue(comma_, 0, "N", 17.2), "17 N");
+    EXPECT_EQ(FormatValue(comma_, -6, "", 0.1), "0,1");
+    EXPECT_EQ(FormatValue(comma_, 6, "", 0.1), "0,100000");
+    EXPECT_EQ(FormatValue(comma_, -2, "", 100.0), "100");   // zeros before the point stay
+    EXPECT_EQ(FormatValue(comma_, 2, "", -0.001), "0,00");  // rounds to zero: no sign
+    EXPECT_EQ(FormatValue(comma_, -3, "mm", -0.0001), "0 mm");
+    EXPECT_EQ(FormatValue(comma_, 0, "", -0.4), "0");
+    EXPECT_EQ(FormatValue(comma_, 2, "", -0.005001), "-0,01");
+    EXPECT_EQ(FormatValue(NumberFormat{'.', 2, -1}, 3, "", 2.5), "2.500");
 }
 
 TEST_F(NumberFormatTest, AutoDecimalsExamples) {
@@ -40,18 +36,18 @@ TEST_F(NumberFormatTest, AutoDecimalsExamples) {
 }
 
 TEST_F(NumberFormatTest, FormatByAxisPicksDecimalsByClass) {
-    EXPECT_EQ(FormatByAxis("", AxisClass::X, 1.23456), "1,23");  // auto off: fixed
-    SetNumberFormat(',', 2, 6);
-    SetAutoDecimals(0, 200, 0, 0.5);
-    EXPECT_EQ(FormatByAxis("mm", AxisClass::X, 1.23456), "1,235 mm");
-    EXPECT_EQ(FormatByAxis("", AxisClass::Y, 0.123456), "0,12346");
-    EXPECT_EQ(FormatByAxis("", AxisClass::General, 1.23456), "1,23");
+    EXPECT_EQ(FormatByAxis(comma_.ForRange(0, 200, 0, 0.5), "", AxisClass::X, 1.23456),
+              "1,23");  // auto off: fixed
+    const NumberFormat automatic = NumberFormat{',', 2, 6}.ForRange(0, 200, 0, 0.5);
+    EXPECT_EQ(FormatByAxis(automatic, "mm", AxisClass::X, 1.23456), "1,235 mm");
+    EXPECT_EQ(FormatByAxis(automatic, "", AxisClass::Y, 0.123456), "0,12346");
+    EXPECT_EQ(FormatByAxis(automatic, "", AxisClass::General, 1.23456), "1,23");
 }
 
 TEST_F(NumberFormatTest, ParseDisplayedValueReadsFormattedText) {
-    EXPECT_DOUBLE_EQ(ParseDisplayedValue("1,25 mm"), 1.25);
-    EXPECT_DOUBLE_EQ(ParseDisplayedValue("-3 N"), -3);
-    EXPECT_DOUBLE_EQ(ParseDisplayedValue("kN"), 0);
+    EXPECT_DOUBLE_EQ(ParseDisplayedValue(comma_, "1,25 mm"), 1.25);
+    EXPECT_DOUBLE_EQ(ParseDisplayedValue(comma_, "-3 N"), -3);
+    EXPECT_DOUBLE_EQ(ParseDisplayedValue(comma_, "kN"), 0);
 }
 
 }  // namespace

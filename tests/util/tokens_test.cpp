@@ -49,15 +49,6 @@ TEST(TokenReader, ExhaustedListGivesZeros) {
     EXPECT_EQ(reader.Next(), "");
 }
 
-TEST(SharedCursor, CopiesItsSource) {
-    std::string list = "7 8";
-    SetTokenSource(list);
-    list = "changed";
-    EXPECT_EQ(NextInt(), 7);
-    EXPECT_EQ(NextToken(), "8");
-    EXPECT_EQ(NextInt(), 0);
-}
-
 TEST(TextHelpers, TrimAndTokenText) {
     EXPECT_EQ(TrimFiller("_ \x01x y_\r"), "x y");
     EXPECT_EQ(TokenText("_a_b_"), "a b");

@@ -13,6 +13,9 @@
 
 namespace scopra::archive {
 
+// The plan of an archive is held in memory; a million protocols is far beyond any use.
+inline constexpr int kMaxArchiveCount = 1000000;
+
 struct ArchiveOptions {
     int count = 300;
     uint64_t seed = 1;

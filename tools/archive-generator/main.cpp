@@ -11,9 +11,6 @@
 
 namespace {
 
-// The plan of an archive is held in memory; a million protocols is far beyond any use.
-constexpr int kMaxCount = 1000000;
-
 constexpr char kUsage[] =
     "Usage: scopra-archive-gen --out DIR [options]\n"
     "Writes a sample archive of measurement protocols: DIR/yyyy/mmdd/Component/Batch~Number.txt\n"
@@ -100,7 +97,7 @@ int main(int argc, char** argv) {
                 manifest = *v;
             } else if (arg == "--count") {
                 const auto n = ParseNumber<int>(*v);
-                if (!n || *n < 0 || *n > kMaxCount)
+                if (!n || *n < 0 || *n > scopra::archive::kMaxArchiveCount)
                     return UsageError("--count needs a number from 0 to 1000000");
                 options.count = *n;
             } else if (arg == "--seed") {

@@ -3,22 +3,27 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
-#include <QTimer>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/command_line_info.h"
+#include "app/hand_over.h"
 #include "app/launch_files.h"
 #include "app/main_form.h"
 #include "app/window_order.h"
-#include "display/browser_form.h"
+#include "frame/desktop_identity.h"
 #include "frame/instance_channel.h"
 #include "frame/quit_on_signal.h"
 #include "frame/settings.h"
+#include "frame/show_probe.h"
 #include "frame/single_instance.h"
 #include "frame/window_positions.h"
+#include "printing/report_job.h"
 #include "util/paths.h"
+#include "util/process.h"
 #include "util/version_info.h"
 
 namespace {
@@ -49,12 +54,19 @@ std::string ProgramPath(const char* argv0) {
 
 int main(int argc, char* argv[]) {
     using namespace scopra;
+    // 0. --help and --version print and end here, before anything needs a display.
+    if (const std::optional<int> answered = AnswerCommandLineInfo(argc, argv)) {
+        return *answered;
+    }
 
-    // 1. Before any window: directories (the program folder becomes current), version text.
+    // 1. Before any window or thread: directories (the program folder becomes current),
+    // version text, the heap tuning of printing.
     const QStringList launchFiles = LaunchArguments(argc, argv);
     const std::string program = ProgramPath(argc > 0 ? argv[0] : nullptr);
     InitDirectories(program);
     MutableSettings().versionText = VersionTextOf(program);
+    KeepPageBuffers();
+    IgnoreFileSizeSignal();
 
     // 2. One instance only: a second start ends here, successfully; files it was given go to
     // the running program, which shows them.
@@ -70,24 +82,25 @@ int main(int argc, char* argv[]) {
 
     // 3. The application; the position flags need to know the screen.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Scopra"));
+    SetDesktopIdentity(QStringLiteral("Scopra"), QStringLiteral("com.ostrak.Scopra"));
     QApplication::setQuitOnLastWindowClosed(false);  // the main window alone ends the program
     QuitOnTerminationSignals();
     MutableSettings().restorePositions = ReadRestorePositions(ScreenSize());
 
     // 4. Every window, once, in the fixed order; then the message loop.
     WindowOrder windows;
+    if (QuitAfterShowRequested()) {  // start-up benchmarks and tests only
+        QuitAfterFirstShow(windows.MainForm());
+    }
     windows.MainForm()->show();
 
-    // Files from later starts (and from this one's command line) open in the viewer.
+    // Files from later starts (and from this one's command line) open in the viewer, once no
+    // modal dialog is open.
     InstanceChannel channel(socketPath);
-    TBrowserForm* viewer = windows.BrowserForm();
-    QObject::connect(&channel, &InstanceChannel::filesReceived, viewer,
-                     &TBrowserForm::ShowProtocolsFromOutside, Qt::QueuedConnection);
+    HandOverGate* handOver = ConnectHandOver(channel, windows.BrowserForm());
     channel.Listen();
     if (!launchFiles.isEmpty()) {
-        QTimer::singleShot(
-            0, viewer, [viewer, launchFiles] { viewer->ShowProtocolsFromOutside(launchFiles); });
+        handOver->Offer(launchFiles);
     }
     const int exitCode = QApplication::exec();
 

@@ -3,7 +3,6 @@
 #include "app/main_form.h"
 #include "app/setup_form.h"
 #include "display/browser_form.h"
-#include "display/chart_colors.h"
 #include "export/export_form.h"
 #include "export/viewer_export.h"
 #include "frame/folder_chooser.h"
@@ -32,12 +31,6 @@ class FolderSelectChooser : public FolderChooser {
 }  // namespace
 
 WindowOrder::WindowOrder() {
-    // Every chart (viewer, reports) draws IO and NIO curves in the settings' colours, as they
-    // are when the curve is drawn.
-    SetCurveColorSource([] {
-        const SettingsValues& v = Settings().values;
-        return CurveColors{v.good1, v.bad1};
-    });
     mainForm_ = std::make_unique<TMainForm>();
     setupForm_ = std::make_unique<TSetupForm>();  // loads the settings
     browserForm_ = std::make_unique<TBrowserForm>();
@@ -66,7 +59,6 @@ void WindowOrder::DestroyAll() {
     setupForm_.reset();
     mainForm_.reset();
     folderChooser_.reset();
-    SetCurveColorSource({});
 }
 
 void WindowOrder::Connect() {

@@ -16,6 +16,7 @@
 #include "display/points_grid_model.h"
 #include "display/protocol_pages.h"
 #include "display/text_format.h"
+#include "frame/settings.h"
 #include "protocol/load_protocol.h"
 #include "util/number_format.h"
 #include "util/translate.h"
@@ -42,6 +43,9 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
     TChartData& chart = *chartData_;
     const int totalCode = TotalResultCode(protocol.basics.result);
     const int curve = bundle ? chart.AddCurve() - 1 : 0;
+    // A change of colours in the preferences shows with the next protocol.
+    const SettingsValues& settings = Settings().values;
+    chart.SetSettingsColors({settings.good1, settings.bad1});
     chart.PrepareCurve(curve, totalCode);
 
     if (full) {
@@ -49,8 +53,10 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
         chart.ClearWindows();
         chart.ClearSwitchPoints();
         SetChartZoom(chart, protocol);
-        // Sets the automatic decimals from the zoom range before anything is formatted.
-        const ProtocolView view = BuildProtocolView(protocol, row + 1, RowCount());
+        const ProtocolView view =
+            BuildProtocolView(protocol, row + 1, RowCount(), Settings().numberFormat);
+        format_ = view.format;
+        BrowserChart->Surface().SetDecimalChar(format_.decimalChar);
         unitX_ = view.unitX;
         unitY_ = view.unitY;
         BrowserChart->Surface().SetBottomAxisTitle(unitX_);
@@ -87,9 +93,8 @@ void TBrowserForm::ShowCurve(MeasurementProtocol& protocol, int curve, bool full
     AddChartCurve(chart, protocol, curve);
     if (grid) {
         const int taken = static_cast<int>(protocol.curve.size());
-        pointsModel_->SetPoints(std::move(protocol.curve), PointRowCount(taken) - 1,
-                                DecimalsByAxis(AxisClass::X), DecimalsByAxis(AxisClass::Y), unitX_,
-                                unitY_);
+        pointsModel_->SetPoints(std::move(protocol.curve), PointRowCount(taken) - 1, format_,
+                                unitX_, unitY_);
         {
             const QSignalBlocker blocker(StringGridPoints->selectionModel());
             StringGridPoints->setCurrentIndex(pointsModel_->index(0, 0));

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -518,14 +519,6 @@ void TBrowserForm::ButtonExportClick() {
     emit exportRequested();
 }
 
-void TBrowserForm::AddProtocolEntry(const QString& path) {
-    std::optional<ProtocolListRow> row = ReadListRow(QFile::encodeName(path).toStdString());
-    if (!row) {
-        return;
-    }
-    ListView->addTopLevelItem(new ProtocolItem(std::move(*row)));
-}
-
 void TBrowserForm::ClearRows() {
     const QSignalBlocker blocker(ListView->selectionModel());
     ListView->clear();  // deletes the items and so releases their entries
@@ -543,15 +536,24 @@ void TBrowserForm::SortRows(int column) {
 }
 
 bool TBrowserForm::FillProtocolList(const QStringList& paths) {
+    // The list is replaced only by one that holds protocols: files that are none leave the
+    // list and the shown protocol as they were.
+    std::vector<ProtocolListRow> rows;
+    for (const QString& path : paths) {
+        if (std::optional<ProtocolListRow> row =
+                ReadListRow(QFile::encodeName(path).toStdString())) {
+            rows.push_back(std::move(*row));
+        }
+    }
+    if (rows.empty()) {
+        return false;
+    }
     ClearRows();
     {
         const QSignalBlocker blocker(ListView->selectionModel());
-        for (const QString& path : paths) {
-            AddProtocolEntry(path);
+        for (ProtocolListRow& row : rows) {
+            ListView->addTopLevelItem(new ProtocolItem(std::move(row)));
         }
-    }
-    if (RowCount() == 0) {
-        return false;
     }
     for (int c = 0; c < kListColumnCount; ++c) {
         SetColumnMark(c, -1);
@@ -579,13 +581,23 @@ void TBrowserForm::ShowProtocols(const QStringList& paths) {
 }
 
 void TBrowserForm::ShowProtocolsFromOutside(const QStringList& paths) {
+    // Files handed over from outside are meant to be seen: a minimised viewer comes back
+    // (keeping a maximised or full-screen size).
+    if (isMinimized()) {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
     if (!isVisible()) {
         ShowProtocols(paths);
         return;
     }
-    FillProtocolList(paths);
     raise();
     activateWindow();
+    if (!FillProtocolList(paths)) {
+        QMessageBox::information(
+            this, windowTitle(),
+            TranslateArgs("Keine der übergebenen Dateien ist ein Messprotokoll:\n%1",
+                          paths.join(QLatin1Char('\n'))));
+    }
 }
 
 void TBrowserForm::ListViewColumnClick(int column) {

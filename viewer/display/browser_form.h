@@ -113,7 +113,6 @@ class TBrowserForm : public QDialog {
     struct Entry;
     void BuildUi();
     void RetranslateUi();
-    void AddProtocolEntry(const QString& path);
     void ClearRows();
     void SortRows(int column);
     void SetColumnMark(int column, int icon);
@@ -172,6 +171,7 @@ class TBrowserForm : public QDialog {
     std::array<QLabel*, 3> statusPanels_{};
 
     std::unique_ptr<TChartData> chartData_;
+    NumberFormat format_;  // the shown protocol's, with the automatic decimals of its range
     std::string unitX_;
     std::string unitY_;
     std::vector<std::string> errorMessages_;

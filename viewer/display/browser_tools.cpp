@@ -111,7 +111,7 @@ void TBrowserForm::ButtonStandardClick() {
 
 void TBrowserForm::SetReferenceFromGridRow(int row) {
     const auto value = [this, row](int column) {
-        return ParseDisplayedValue(pointsModel_->CellText(row, column).toStdString());
+        return ParseDisplayedValue(format_, pointsModel_->CellText(row, column).toStdString());
     };
     chartData_->SetReferencePoint(value(1), value(2));
 }
@@ -138,10 +138,10 @@ void TBrowserForm::RefreshMeasureFields() {
     const ValuePoint cursor = chartData_->CursorPosition();
     const ValuePoint reference = chartData_->ReferencePoint();
     const auto x = [this](double v) {
-        return QString::fromStdString(FormatByAxis(unitX_, AxisClass::X, v));
+        return QString::fromStdString(FormatByAxis(format_, unitX_, AxisClass::X, v));
     };
     const auto y = [this](double v) {
-        return QString::fromStdString(FormatByAxis(unitY_, AxisClass::Y, v));
+        return QString::fromStdString(FormatByAxis(format_, unitY_, AxisClass::Y, v));
     };
     SetLineText(EditPosX, x(cursor.x));
     SetLineText(EditPosY, y(cursor.y));

@@ -16,8 +16,10 @@ constexpr int kTickLength = 4;
 constexpr int kGap = 4;
 constexpr int kLabelGap = 16;  // at least between two labels of the bottom axis
 
-QString TickLabel(double value, int decimals) {
-    return QString::fromStdString(FormatValue(decimals, "", value));
+QString TickLabel(double value, int decimals, char decimalChar) {
+    NumberFormat format;
+    format.decimalChar = decimalChar;
+    return QString::fromStdString(FormatValue(format, decimals, "", value));
 }
 
 // The image a painter draws on when its pixels are the image's own: an opaque image, no
@@ -89,6 +91,15 @@ bool ChartAxes::SetBottomTitle(const QString& title) {
     return true;
 }
 
+bool ChartAxes::SetDecimalChar(char decimalChar) {
+    if (decimalChar == decimalChar_) {
+        return false;
+    }
+    decimalChar_ = decimalChar;
+    Changed(false);
+    return true;
+}
+
 bool ChartAxes::SetLeftTitle(const QString& title) {
     if (title == leftTitle_) {
         return false;
@@ -118,13 +129,13 @@ ChartAxes::LabelText ChartAxes::PreparedText(const QString& text, const QTransfo
 }
 
 const ChartAxes::LabelText& ChartAxes::Label(double value, int decimals) const {
-    const Derived::LabelKey key{value, decimals, NumberFormat().decimalChar};
+    const Derived::LabelKey key{value, decimals, decimalChar_};
     auto it = derived_.labels.find(key);
     if (it == derived_.labels.end()) {
         if (derived_.labels.size() > 2000) {
             derived_.labels.clear();
         }
-        it = derived_.labels.insert(key, PreparedText(TickLabel(value, decimals)));
+        it = derived_.labels.insert(key, PreparedText(TickLabel(value, decimals, decimalChar_)));
     }
     return *it;
 }

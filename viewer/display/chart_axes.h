@@ -31,6 +31,8 @@ class ChartAxes {
     void SetFont(const QFont& font);
     bool SetBottomTitle(const QString& title);
     bool SetLeftTitle(const QString& title);
+    // The decimal character of the tick labels.
+    bool SetDecimalChar(char decimalChar);
     // The ranges as shown.
     bool SetRanges(AxisRange bottom, AxisRange left);
     AxisRange Bottom() const { return bottom_; }
@@ -89,6 +91,7 @@ class ChartAxes {
     QFont font_;
     QString bottomTitle_;
     QString leftTitle_;
+    char decimalChar_ = ',';
     AxisRange bottom_{0.0, 4096.0};
     AxisRange left_{0.0, 4096.0};
 

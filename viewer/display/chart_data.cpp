@@ -55,7 +55,7 @@ int TChartData::PrepareCurve(int curve, int resultCode) {
         curveCodes_.resize(static_cast<size_t>(curve) + 1, -1);
     }
     curveCodes_[static_cast<size_t>(curve)] = resultCode;
-    const CurveColors colors = SchemeCurveColors(colorScheme_);
+    const CurveColors colors = SchemeCurveColors(colorScheme_, settingsColors_);
     if (resultCode == 0) {
         chart_.SetCurveColor(curve, colors.good);
     } else if (resultCode >= 1 && resultCode <= 7) {

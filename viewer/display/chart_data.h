@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "display/chart_colors.h"
 #include "display/chart_interface.h"
 #include "display/chart_types.h"
 
@@ -90,6 +91,8 @@ class TChartData : public ChartEvents {
     // Curves.
     int ColorScheme() const { return colorScheme_; }
     void SetColorScheme(int scheme) { colorScheme_ = scheme; }
+    // The IO and NIO colours of scheme 1, as the settings have them when a curve is prepared.
+    void SetSettingsColors(CurveColors colors) { settingsColors_ = colors; }
     bool AllPoints() const { return allPoints_; }
     void SetAllPoints(bool on) { allPoints_ = on; }
     bool ConnectingLine() const { return connectingLine_; }
@@ -211,6 +214,7 @@ class TChartData : public ChartEvents {
     int switchSelector_ = 1;
     std::array<ChartSwitchPoint, kSwitchPointCount> switchPoints_{};
     int colorScheme_ = 1;
+    CurveColors settingsColors_;
     bool allPoints_ = false;
     bool connectingLine_ = true;
     std::vector<int> curveCodes_;  // result code stored with each curve by PrepareCurve

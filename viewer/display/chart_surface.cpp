@@ -203,6 +203,12 @@ void ChartSurface::SetBottomAxisTitle(std::string_view utf8) {
     }
 }
 
+void ChartSurface::SetDecimalChar(char decimalChar) {
+    if (axes_.SetDecimalChar(decimalChar)) {
+        AxesChanged();
+    }
+}
+
 void ChartSurface::SetLeftAxisTitle(std::string_view utf8) {
     if (axes_.SetLeftTitle(ToQString(utf8))) {
         AxesChanged();

@@ -82,6 +82,7 @@ class ChartSurface : public QObject, public Chart {
     void SetBottomAxis(double min, double max) override;
     void SetLeftAxis(double min, double max) override;
     void SetBottomAxisTitle(std::string_view utf8) override;
+    void SetDecimalChar(char decimalChar);
     void SetLeftAxisTitle(std::string_view utf8) override;
     double XToPixel(double x) const override { return axes_.XToPixel(x); }
     double YToPixel(double y) const override { return axes_.YToPixel(y); }

@@ -1,19 +1,17 @@
 #include "display/points_grid_model.h"
 
-#include "util/number_format.h"
 #include "util/numbers.h"
 
 namespace scopra {
 
 PointsGridModel::PointsGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void PointsGridModel::SetPoints(std::vector<CurvePoint> points, int rows, int decimalsX,
-                                int decimalsY, std::string unitX, std::string unitY) {
+void PointsGridModel::SetPoints(std::vector<CurvePoint> points, int rows,
+                                const NumberFormat& format, std::string unitX, std::string unitY) {
     beginResetModel();
     points_ = std::move(points);
     rows_ = std::max(0, rows);
-    decimalsX_ = decimalsX;
-    decimalsY_ = decimalsY;
+    format_ = format;
     unitX_ = std::move(unitX);
     unitY_ = std::move(unitY);
     endResetModel();
@@ -41,9 +39,9 @@ QString PointsGridModel::CellText(int row, int column) const {
         case 0:
             return QString::fromStdString(IntText(row + 1));
         case 1:
-            return QString::fromStdString(FormatValue(decimalsX_, unitX_, p.x));
+            return QString::fromStdString(FormatByAxis(format_, unitX_, AxisClass::X, p.x));
         case 2:
-            return QString::fromStdString(FormatValue(decimalsY_, unitY_, p.y));
+            return QString::fromStdString(FormatByAxis(format_, unitY_, AxisClass::Y, p.y));
         default:
             return {};
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "protocol/measurement_protocol.h"
+#include "util/number_format.h"
 
 namespace scopra {
 
@@ -18,8 +19,8 @@ class PointsGridModel : public QAbstractTableModel {
     explicit PointsGridModel(QObject* parent = nullptr);
 
     // `rows` counts the data rows (the header row of the grid is the view's header). The
-    // decimals and units are those in force when the points are taken over.
-    void SetPoints(std::vector<CurvePoint> points, int rows, int decimalsX, int decimalsY,
+    // points are shown in the protocol's format (with its automatic decimals) and units.
+    void SetPoints(std::vector<CurvePoint> points, int rows, const NumberFormat& format,
                    std::string unitX, std::string unitY);
     void SetRowCount(int rows);
     void Clear(int rows);
@@ -36,8 +37,7 @@ class PointsGridModel : public QAbstractTableModel {
   private:
     std::vector<CurvePoint> points_;
     int rows_ = 99;
-    int decimalsX_ = 6;
-    int decimalsY_ = 6;
+    NumberFormat format_;
     std::string unitX_;
     std::string unitY_;
     QString headerX_;

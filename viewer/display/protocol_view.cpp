@@ -13,24 +13,19 @@ namespace scopra {
 
 namespace {
 
-std::string FormatX(double value, std::string_view unitX) {
-    return FormatByAxis(unitX, AxisClass::X, value);
-}
-
-std::string FormatY(double value, std::string_view unitY) {
-    return FormatByAxis(unitY, AxisClass::Y, value);
-}
-
 // Fills `values` alternately as X and Y values.
 template <size_t N>
-void FormatPairs(const double* source, std::array<std::string, N>& values, std::string_view unitX,
-                 std::string_view unitY, size_t count) {
+void FormatPairs(const NumberFormat& format, const double* source,
+                 std::array<std::string, N>& values, std::string_view unitX, std::string_view unitY,
+                 size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        values[i] = i % 2 == 0 ? FormatX(source[i], unitX) : FormatY(source[i], unitY);
+        values[i] = i % 2 == 0 ? FormatByAxis(format, unitX, AxisClass::X, source[i])
+                               : FormatByAxis(format, unitY, AxisClass::Y, source[i]);
     }
 }
 
-std::vector<PluginView> MakePluginViews(const MeasurementProtocol& protocol) {
+std::vector<PluginView> MakePluginViews(const MeasurementProtocol& protocol,
+                                        const NumberFormat& format) {
     std::vector<PluginView> views;
     for (const PluginResult& plugin : protocol.plugins) {
         PluginView view;
@@ -38,7 +33,7 @@ std::vector<PluginView> MakePluginViews(const MeasurementProtocol& protocol) {
         view.name = Cp1252ToUtf8(plugin.name);
         for (size_t k = 0; k < plugin.values.size(); ++k) {
             if (const auto& value = plugin.values[k]) {
-                view.fields[k].value = Cp1252ToUtf8(PluginValueText(*value));
+                view.fields[k].value = Cp1252ToUtf8(PluginValueText(*value, format));
                 view.fields[k].label = Cp1252ToUtf8(value->name);
             }
         }
@@ -60,8 +55,8 @@ std::string WindowExtraUnit(int style, std::string_view unitX, std::string_view 
     }
 }
 
-WindowView MakeWindowView(int n, const WindowResult& result, std::string_view unitX,
-                          std::string_view unitY) {
+WindowView MakeWindowView(const NumberFormat& format, int n, const WindowResult& result,
+                          std::string_view unitX, std::string_view unitY) {
     WindowView view;
     view.style = result.style;
     view.result = result.result;
@@ -72,9 +67,9 @@ WindowView MakeWindowView(int n, const WindowResult& result, std::string_view un
     if (result.style == 0) {
         return view;
     }
-    FormatPairs(result.values.data(), view.values, unitX, unitY, 8);
-    view.values[8] = FormatByAxis(WindowExtraUnit(result.style, unitX, unitY), AxisClass::General,
-                                  result.values[8]);
+    FormatPairs(format, result.values.data(), view.values, unitX, unitY, 8);
+    view.values[8] = FormatByAxis(format, WindowExtraUnit(result.style, unitX, unitY),
+                                  AxisClass::General, result.values[8]);
     return view;
 }
 
@@ -135,12 +130,14 @@ std::string PositionStatusText(int row, int rowCount) {
     return FillFormat(Translate("Messprotokoll %1 von %2"), {IntText(row), IntText(rowCount)});
 }
 
-ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int rowCount) {
+ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int rowCount,
+                               const NumberFormat& baseFormat) {
     const ProtocolBasics& basics = protocol.basics;
     ProtocolView view;
     view.unitX = Cp1252ToUtf8(basics.unitX);
     view.unitY = Cp1252ToUtf8(basics.unitY);
-    SetAutoDecimals(basics.zoom[0], basics.zoom[1], basics.zoom[2], basics.zoom[3]);
+    view.format =
+        baseFormat.ForRange(basics.zoom[0], basics.zoom[1], basics.zoom[2], basics.zoom[3]);
 
     view.statusPosition = PositionStatusText(row, rowCount);
 
@@ -167,18 +164,20 @@ ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int
     view.checksumIcon = static_cast<int>(protocol.checksumState);
     view.checksumText = ChecksumStateText(protocol.checksumState);
 
-    FormatPairs(basics.curveResults.data(), view.curveValues, view.unitX, view.unitY, 8);
+    FormatPairs(view.format, basics.curveResults.data(), view.curveValues, view.unitX, view.unitY,
+                8);
 
     view.statusWindows = protocol.hasWindows ? Translate("Fensterwerte vorhanden")
                                              : Translate("Fensterwerte nicht gespeichert");
     for (int n = 1; n <= kWindowCount; ++n) {
-        view.windows[static_cast<size_t>(n - 1)] = MakeWindowView(
-            n, protocol.windowResults[static_cast<size_t>(n - 1)], view.unitX, view.unitY);
+        view.windows[static_cast<size_t>(n - 1)] =
+            MakeWindowView(view.format, n, protocol.windowResults[static_cast<size_t>(n - 1)],
+                           view.unitX, view.unitY);
     }
 
     view.pluginsVisible = basics.pluginCount >= 1;
     if (view.pluginsVisible) {
-        view.plugins = MakePluginViews(protocol);
+        view.plugins = MakePluginViews(protocol, view.format);
     } else {
         view.pluginCode = kIconNone;
         view.pluginText = Translate("Nicht vorhanden");
@@ -191,8 +190,9 @@ ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int
                 break;
             }
             view.numeric.push_back(
-                {ParameterName(n.code), FormatByAxis(ParameterUnit(n.code, view.unitX, view.unitY),
-                                                     AxisClass::General, n.value)});
+                {ParameterName(n.code),
+                 FormatByAxis(view.format, ParameterUnit(n.code, view.unitX, view.unitY),
+                              AxisClass::General, n.value)});
         }
     }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protocol/measurement_protocol.h"
+#include "util/number_format.h"
 
 namespace scopra {
 
@@ -60,6 +61,7 @@ struct NumericRowView {
 constexpr int kSwitchImageCount = kSwitchResultCount + kSwitchResult2Count;
 
 struct ProtocolView {
+    NumberFormat format;  // the protocol's own, with the automatic decimals of its range
     std::string unitX;
     std::string unitY;
     int totalCode = 1;
@@ -110,16 +112,17 @@ inline int SwitchImageCode(int32_t value) {
 std::string WindowExtraUnit(int style, std::string_view unitX, std::string_view unitY);
 
 // The window's name, texts and formatted values (window n, 1 to 10). Units are UTF-8.
-WindowView MakeWindowView(int n, const WindowResult& result, std::string_view unitX,
-                          std::string_view unitY);
+WindowView MakeWindowView(const NumberFormat& format, int n, const WindowResult& result,
+                          std::string_view unitX, std::string_view unitY);
 
 // The labels and fields of the five result rows by window style.
 std::array<WindowResultRow, 5> WindowResultRows(const WindowView& window);
 
-// The page content of a protocol. The automatic decimals are set from its zoom range first
-// (SetAutoDecimals), as every X and Y value is formatted with them. `row` is the 1-based
-// position in the list and `rowCount` the number of rows.
-ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int rowCount);
+// The page content of a protocol. Every X and Y value is formatted in `baseFormat` with the
+// automatic decimals of the protocol's zoom range (kept in the view's `format`). `row` is the
+// 1-based position in the list and `rowCount` the number of rows.
+ProtocolView BuildProtocolView(const MeasurementProtocol& protocol, int row, int rowCount,
+                               const NumberFormat& baseFormat);
 
 // The list position's status text ("Messprotokoll 3 von 40"), `row` 1-based.
 std::string PositionStatusText(int row, int rowCount);

@@ -24,6 +24,7 @@
 #include "export/installed_plugins.h"
 #include "export/plugin.h"
 #include "export/plugin_file_dialog.h"
+#include "frame/deferred_icon.h"
 #include "frame/folder_chooser.h"
 #include "frame/help.h"
 #include "frame/ui_language.h"
@@ -72,7 +73,7 @@ void TExportForm::BuildUi() {
     EditPluginSpecial->installEventFilter(this);
     SpeedButtonPlugin = new QToolButton(GroupBoxPlugin);
     SpeedButtonPlugin->setObjectName(QStringLiteral("SpeedButtonPlugin"));
-    SpeedButtonPlugin->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButtonPlugin->setIcon(DeferredStandardIcon(QStyle::SP_DirOpenIcon));
     plugin->addWidget(RadioPluginInstalled, 0, 0, 1, 2);
     plugin->addWidget(ComboPluginsInstalled, 1, 0, 1, 2);
     plugin->addWidget(RadioPluginSpecial, 2, 0, 1, 2);
@@ -121,7 +122,7 @@ void TExportForm::BuildUi() {
     EditTargetSpecial->setEnabled(false);
     SpeedButtonDir = new QToolButton(GroupBoxSettings);
     SpeedButtonDir->setObjectName(QStringLiteral("SpeedButtonDir"));
-    SpeedButtonDir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButtonDir->setIcon(DeferredStandardIcon(QStyle::SP_DirOpenIcon));
     ImageWarn = new QLabel(GroupBoxSettings);
     ImageWarn->setObjectName(QStringLiteral("ImageWarn"));
     ImageWarn->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
@@ -332,9 +333,9 @@ void TExportForm::ShowNotAPluginMessage() {
     box.exec();
 }
 
-bool TExportForm::ExportWithPlugin(const QString& protocolPath) {
+ExportOutcome TExportForm::ExportWithPlugin(const QString& protocolPath) {
     if (!Plugin_) {
-        return false;
+        return {false, "no plug-in chosen"};
     }
     return Plugin_->ExportProtocol(ToPath(protocolPath), ToPath(OutputDirectory_));
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+#include "export/plugin.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -20,7 +22,6 @@ class QToolButton;
 namespace scopra {
 
 class FolderChooser;
-class TPlugin;
 
 class TExportForm : public QDialog {
     Q_OBJECT
@@ -39,9 +40,9 @@ class TExportForm : public QDialog {
     bool ExecuteExportDialog();
     // After "OK": whether all listed protocols are exported (else the marked ones).
     bool AllProtocolsChosen() const;
-    // Passes one protocol to the plug-in with the output directory; false when there is no
-    // plug-in or it could not be given the protocol.
-    bool ExportWithPlugin(const QString& protocolPath);
+    // Passes one protocol to the plug-in with the output directory (TPlugin::ExportProtocol);
+    // not done when there is no plug-in.
+    ExportOutcome ExportWithPlugin(const QString& protocolPath);
     // Destroys the plug-in (a loaded library is unloaded).
     void ReleasePlugin();
 

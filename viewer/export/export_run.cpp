@@ -12,7 +12,7 @@ std::vector<std::string> CoveredPaths(const std::vector<ExportRow>& rows, bool a
 }
 
 ExportRunReport RunExport(const std::vector<std::string>& paths,
-                          const std::function<bool(const std::string&)>& exportOne,
+                          const std::function<ExportOutcome(const std::string&)>& exportOne,
                           const std::function<bool(int done, int total)>& beforeEach) {
     ExportRunReport report;
     report.covered = static_cast<int>(paths.size());
@@ -21,10 +21,11 @@ ExportRunReport RunExport(const std::vector<std::string>& paths,
             report.cancelled = true;
             break;
         }
-        if (exportOne(paths[i])) {
+        ExportOutcome outcome = exportOne(paths[i]);
+        if (outcome) {
             ++report.exported;
         } else {
-            report.failed.push_back(paths[i]);
+            report.failed.push_back({paths[i], std::move(outcome.reason)});
         }
     }
     return report;

@@ -1,12 +1,19 @@
 #include "export/export_runner.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
 
 #include "export/export_form.h"
+#include "frame/background_work.h"
 #include "frame/ui_language.h"
 
 namespace scopra {
@@ -16,17 +23,26 @@ namespace {
 constexpr int kProgressDelayMs = 400;
 // At most this many failed paths are named in the summary.
 constexpr int kFailedShown = 10;
+// The name of the form's child that runs its export.
+QString RunName() {
+    return QStringLiteral("ExportRun");
+}
 
-// Releases the dialog's plug-in however the run ends.
+// Releases the dialog's plug-in however the dialog ends, unless a run takes it over.
 class PluginRelease {
   public:
-    explicit PluginRelease(TExportForm& form) : form_(form) {}
-    ~PluginRelease() { form_.ReleasePlugin(); }
+    explicit PluginRelease(TExportForm& form) : form_(&form) {}
+    ~PluginRelease() {
+        if (form_ != nullptr) {
+            form_->ReleasePlugin();
+        }
+    }
     PluginRelease(const PluginRelease&) = delete;
     PluginRelease& operator=(const PluginRelease&) = delete;
+    void Keep() { form_ = nullptr; }
 
   private:
-    TExportForm& form_;
+    TExportForm* form_;
 };
 
 class BusyCursor {
@@ -37,62 +53,142 @@ class BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// One export run: the plug-in is called on a worker thread, the window shows the progress.
+class ExportRun : public QObject {
+  public:
+    ExportRun(TExportForm& form, std::vector<std::string> paths, QWidget* parent, ExportDone done)
+        : QObject(&form),
+          form_(form),
+          done_(std::move(done)),
+          progress_(new QProgressDialog(parent)),
+          total_(static_cast<int>(paths.size())),
+          pluginChosen_(form.Plugin() != nullptr) {
+        setObjectName(RunName());
+        progress_->setObjectName(QStringLiteral("ExportProgress"));
+        progress_->setWindowTitle(TranslateQ("Messprotokolle exportieren"));
+        progress_->setCancelButtonText(TranslateQ("Abbrechen"));
+        progress_->setWindowModality(Qt::WindowModal);
+        // Wide enough for its title and a label whose numbers grow.
+        progress_->setMinimumWidth(
+            progress_->fontMetrics().horizontalAdvance(progress_->windowTitle()) + 160);
+        progress_->setMinimumDuration(kProgressDelayMs);
+        progress_->setAutoReset(false);
+        progress_->setAutoClose(false);
+        // The bar is set directly: the dialog's own setValue processes events while shown.
+        bar_ = new QProgressBar(progress_);
+        progress_->setBar(bar_);
+        bar_->setRange(0, total_);
+        bar_->setValue(0);
+        ShowProgress();
+        connect(progress_, &QProgressDialog::canceled, &work_, &BackgroundWork::Cancel);
+        connect(&work_, &BackgroundWork::progress, this, &ExportRun::ShowProgress);
+        connect(&work_, &BackgroundWork::finished, this, &ExportRun::Ended);
+        // The progress window appears only when the run lasts a while.
+        QTimer::singleShot(kProgressDelayMs, this, [this] {
+            if (work_.Running() && progress_ != nullptr) {
+                progress_->show();
+            }
+        });
+
+        work_.Start([shared = shared_, paths = std::move(paths),
+                     form = &form](const std::stop_token& stop) {
+            const auto beforeEach = [&](int exported, int) {
+                shared->done.store(exported);
+                return !stop.stop_requested();
+            };
+            const auto exportOne = [form](const std::string& path) {
+                return form->ExportWithPlugin(QFile::decodeName(QByteArray::fromStdString(path)));
+            };
+            shared->report = RunExport(paths, exportOne, beforeEach);
+        });
+    }
+
+    ~ExportRun() override { delete progress_; }
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+  private:
+    // Written by the worker: how far it is, and at the end what it did.
+    struct Shared {
+        std::atomic<int> done{0};
+        ExportRunReport report;
+    };
+
+    void ShowProgress() {
+        if (progress_ == nullptr) {
+            return;
+        }
+        const int done = shared_->done.load();
+        progress_->setLabelText(TranslateArgs("Messprotokoll %1 von %2",
+                                              QString::number(std::min(done + 1, total_)),
+                                              QString::number(total_)));
+        bar_->setValue(done);
+    }
+
+    void Ended() {
+        setObjectName(QString());  // no longer the form's run: another may start
+        ExportRunReport report = shared_->report;
+        report.pluginChosen = pluginChosen_;
+        if (progress_ != nullptr) {
+            bar_->setValue(total_);
+            progress_->hide();
+        }
+        form_.ReleasePlugin();
+        busy_.reset();
+        const ExportDone done = std::move(done_);
+        deleteLater();
+        if (done) {
+            done(report);
+        }
+    }
+
+    TExportForm& form_;
+    ExportDone done_;
+    std::optional<BusyCursor> busy_{std::in_place};
+    QPointer<QProgressDialog> progress_;  // its parent's child as well
+    QProgressBar* bar_ = nullptr;
+    int total_ = 0;
+    bool pluginChosen_ = true;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    BackgroundWork work_;  // last: it waits for the worker before the rest goes
+};
+
 }  // namespace
 
-ExportRunReport ExportProtocols(TExportForm& form, const std::vector<std::string>& paths,
-                                QWidget* parent) {
-    PluginRelease release(form);
-    if (paths.empty()) {
-        return {};
-    }
-    const bool pluginChosen = form.Plugin() != nullptr;
-    BusyCursor busy;
-    QProgressDialog progress(parent);
-    progress.setObjectName(QStringLiteral("ExportProgress"));
-    progress.setWindowTitle(TranslateQ("Messprotokolle exportieren"));
-    progress.setCancelButtonText(TranslateQ("Abbrechen"));
-    progress.setWindowModality(Qt::WindowModal);
-    // Wide enough for its title and a label whose numbers grow.
-    progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(progress.windowTitle()) +
-                             160);
-    progress.setMinimumDuration(kProgressDelayMs);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    progress.setRange(0, static_cast<int>(paths.size()));
-    progress.setValue(0);
-    QElapsedTimer sinceUpdate;
-    sinceUpdate.start();
-    const auto beforeEach = [&](int done, int total) {
-        // Repainting the window for every protocol of a long run would cost more than the
-        // export itself; a few updates a second keep the bar moving.
-        if (done == 0 || sinceUpdate.elapsed() >= 40) {
-            progress.setLabelText(TranslateArgs("Messprotokoll %1 von %2",
-                                                QString::number(done + 1), QString::number(total)));
-            progress.setValue(done);
-            sinceUpdate.restart();
-        }
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
-    const auto exportOne = [&](const std::string& path) {
-        return form.ExportWithPlugin(QFile::decodeName(QByteArray::fromStdString(path)));
-    };
-    ExportRunReport report = RunExport(paths, exportOne, beforeEach);
-    report.pluginChosen = pluginChosen;
-    progress.setValue(static_cast<int>(paths.size()));
-    return report;
+bool ExportRunning(const TExportForm& form) {
+    return form.findChild<QObject*>(RunName(), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
-std::optional<ExportRunReport> RunViewerExport(TExportForm& form,
-                                               const std::vector<ExportRow>& rows,
-                                               QWidget* parent) {
+bool ExportProtocols(TExportForm& form, const std::vector<std::string>& paths, QWidget* parent,
+                     ExportDone done) {
+    if (ExportRunning(form)) {
+        return false;
+    }
+    if (paths.empty()) {
+        form.ReleasePlugin();
+        if (done) {
+            done({});
+        }
+        return true;
+    }
+    new ExportRun(form, paths, parent, std::move(done));
+    return true;
+}
+
+bool RunViewerExport(TExportForm& form, const std::vector<ExportRow>& rows, QWidget* parent,
+                     ExportDone done) {
+    if (ExportRunning(form)) {
+        return false;
+    }
     PluginRelease release(form);
     if (!form.ExecuteExportDialog()) {
-        return std::nullopt;
+        return false;
     }
+    release.Keep();  // the run releases it at its end
     // The choice as the list stood when the dialog was confirmed: re-sorting or selecting
-    // while the run processes events changes nothing of what is exported.
-    return ExportProtocols(form, CoveredPaths(rows, form.AllProtocolsChosen()), parent);
+    // while the run goes on changes nothing of what is exported.
+    return ExportProtocols(form, CoveredPaths(rows, form.AllProtocolsChosen()), parent,
+                           std::move(done));
 }
 
 void ShowExportSummary(const ExportRunReport& report, QWidget* parent) {
@@ -112,8 +208,10 @@ void ShowExportSummary(const ExportRunReport& report, QWidget* parent) {
         if (!report.failed.empty()) {
             text += QStringLiteral("\n\n") + TranslateQ("Nicht exportiert:");
             for (size_t i = 0; i < report.failed.size() && i < kFailedShown; ++i) {
+                const ExportFailure& failure = report.failed[i];
                 text += QLatin1Char('\n') +
-                        QFile::decodeName(QByteArray::fromStdString(report.failed[i]));
+                        QFile::decodeName(QByteArray::fromStdString(failure.path)) +
+                        QStringLiteral(": ") + QString::fromStdString(failure.reason);
             }
             if (report.failed.size() > kFailedShown) {
                 text += QStringLiteral("\n...");

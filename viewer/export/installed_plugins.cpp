@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <scopra/plugin_contract.h>
 #include "export/plugin_classification.h"
-#include "plugins/common/plugin_contract.h"
 
 namespace scopra {
 

@@ -2,13 +2,17 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "util/process.h"
 #include "util/version_info.h"
+#include "util/write_back_rule.h"
 
 namespace scopra {
 namespace {
@@ -18,9 +22,55 @@ namespace {
 constexpr const char* kScriptInterpreter = "/bin/sh";
 constexpr const char* kSetupArgument = "/s";
 
-bool IsExistingFile(const std::string& path) {
+// Why the protocol at `path` cannot be passed to any plug-in; no value when it can.
+std::optional<std::string> MissingProtocol(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    return std::nullopt;
+}
+
+// What tells a written protocol from one left alone: a plug-in that writes back replaces the
+// file (a new inode) or at least changes its content (size or modification time), and any
+// write changes its status time.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+std::optional<FileState> StateOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Written(const FileState& before, const FileState& after) {
+    return before.device != after.device || before.inode != after.inode ||
+           before.size != after.size || !SameTime(before.modified, after.modified) ||
+           !SameTime(before.changed, after.changed);
+}
+
+// Why a protocol that a write-back plug-in was called for is still as it was. The plug-in
+// does not say; what can be told from outside is named.
+std::string NotWrittenReason(const std::string& path, off_t size) {
+    if (std::optional<std::string> refusal = WriteBackRefusal(path))
+        return *refusal;
+    struct statvfs room {};
+    if (::statvfs(path.c_str(), &room) == 0 &&
+        static_cast<unsigned long long>(room.f_bavail) * room.f_frsize <
+            static_cast<unsigned long long>(size))
+        return "left unchanged by the plug-in (" + std::string(std::strerror(ENOSPC)) + ")";
+    return "left unchanged by the plug-in (not judged, or it could not be written)";
 }
 
 template <typename Function>
@@ -89,12 +139,16 @@ bool TPlugin::Start(const std::string& argument) const {
 
 bool TPlugin::RunSetup() {
     switch (kind_) {
-        case PluginKind::Library:
+        case PluginKind::Library: {
             LoadPlugin();
-            if (setup_ == nullptr)
-                return false;
-            setup_();
-            return true;
+            const bool called = setup_ != nullptr;
+            if (called)
+                setup_();
+            // A library reads its settings while it is loaded: unloaded now, it reads at the
+            // next call what its setup has saved by then.
+            UnloadPlugin();
+            return called;
+        }
         case PluginKind::BatchFile:
         case PluginKind::Program:
             return Start(kSetupArgument);
@@ -104,30 +158,49 @@ bool TPlugin::RunSetup() {
     return false;
 }
 
-bool TPlugin::ExportProtocol(const std::string& protocolPath, const std::string& outputDirectory) {
-    if (!IsExistingFile(protocolPath))
-        return false;
-    switch (kind_) {
-        case PluginKind::BatchFile:
-        case PluginKind::Program:
-            // The output directory is not passed to programs and scripts.
-            return Start(protocolPath);
-        case PluginKind::Library:
-            LoadPlugin();
-            if (exportEx_ != nullptr) {
-                exportEx_(protocolPath.c_str(),
-                          outputDirectory.empty() ? nullptr : outputDirectory.c_str(), 0);
-                return true;
-            }
-            if (export_ != nullptr) {
-                export_(protocolPath.c_str());
-                return true;
-            }
-            return false;
-        case PluginKind::None:
-            break;
+bool TPlugin::CallExport(const std::string& protocolPath, const std::string& outputDirectory) {
+    if (exportEx_ != nullptr) {
+        exportEx_(protocolPath.c_str(), outputDirectory.empty() ? nullptr : outputDirectory.c_str(),
+                  0);
+        return true;
+    }
+    if (export_ != nullptr) {
+        export_(protocolPath.c_str());
+        return true;
     }
     return false;
+}
+
+ExportOutcome TPlugin::ExportProtocol(const std::string& protocolPath,
+                                      const std::string& outputDirectory) {
+    if (std::optional<std::string> missing = MissingProtocol(protocolPath))
+        return {false, *missing};
+    if (kind_ == PluginKind::None)
+        return {false, "not an export plug-in"};
+    // The rule the plug-in applies itself: a protocol it would leave alone is named here.
+    if (ChangesProtocols()) {
+        if (std::optional<std::string> refusal = WriteBackRefusal(protocolPath))
+            return {false, *refusal};
+    }
+    if (kind_ != PluginKind::Library) {
+        // The output directory is not passed to programs and scripts. Whether the process
+        // really ran is not examined: the start counts as done.
+        Start(protocolPath);
+        return {true, {}};
+    }
+    if (!LoadPlugin())
+        return {false, "the plug-in library could not be loaded"};
+    const std::optional<FileState> before = StateOf(protocolPath);
+    if (!CallExport(protocolPath, outputDirectory))
+        return {false, "the plug-in library has no export entry"};
+    if (!ChangesProtocols() || !before)
+        return {true, {}};
+    const std::optional<FileState> after = StateOf(protocolPath);
+    if (!after)
+        return {false, std::string("gone after the export (") + std::strerror(errno) + ")"};
+    if (!Written(*before, *after))
+        return {false, NotWrittenReason(protocolPath, before->size)};
+    return {true, {}};
 }
 
 }  // namespace scopra

@@ -9,10 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include <scopra/plugin_contract.h>
 #include "export/plugin_classification.h"
-#include "plugins/common/plugin_contract.h"
 
 namespace scopra {
+
+// What became of one protocol passed to a plug-in.
+struct ExportOutcome {
+    // The plug-in was called or started for the protocol and, for a library that writes into
+    // protocols, the protocol was written.
+    bool done = false;
+    // Why not (a short English phrase), empty when done.
+    std::string reason;
+
+    explicit operator bool() const { return done; }
+};
 
 class TPlugin {
   public:
@@ -46,18 +57,28 @@ class TPlugin {
     bool HasExportExEntry() const { return exportEx_ != nullptr; }
     bool HasSetupEntry() const { return setup_ != nullptr; }
 
-    // True when something was started or called. A library's setup entry is called; a
-    // program or script is started with the argument "/s".
+    // True when something was started or called. A library's setup entry is called and the
+    // library unloaded again, so that the next call loads it anew and it reads the settings
+    // its setup saved meanwhile; a program or script is started with the argument "/s".
     bool RunSetup();
-    // True when something was started or called; false (and nothing happens) when the
-    // protocol does not exist. A library is called through TarvexExportEx when it exports it
-    // (the output directory as null pointer when empty), else through TarvexExport; programs
-    // and scripts are started with the protocol path as their one argument.
-    bool ExportProtocol(const std::string& protocolPath, const std::string& outputDirectory);
+    // Passes one protocol to the plug-in. Nothing happens when the protocol does not exist.
+    // A library is called through TarvexExportEx when it exports it (the output directory as
+    // null pointer when empty), else through TarvexExport; programs and scripts are started
+    // with the protocol path as their one argument.
+    //
+    // A plug-in that declares that it writes into protocols is given only protocols that the
+    // write-back rule allows (util/write_back_rule.h, the rule the plug-ins apply themselves);
+    // the others are refused with that rule's reason. A library of that kind has done its
+    // whole work when the call returns: the protocol counts as done only when it was written
+    // (replaced or changed), since the plug-in reports nothing of a refusal of its own.
+    ExportOutcome ExportProtocol(const std::string& protocolPath,
+                                 const std::string& outputDirectory);
 
   private:
     // Starts the program or script with `argument`.
     bool Start(const std::string& argument) const;
+    // Calls the loaded library's export entry; false when it has none.
+    bool CallExport(const std::string& protocolPath, const std::string& outputDirectory);
 
     std::string path_;
     std::string upperPath_;

@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "plugins/common/plugin_contract.h"
+#include <scopra/plugin_contract.h>
 #include "util/elf_sections.h"
 #include "util/text.h"
 

@@ -1,7 +1,7 @@
 #include "export/viewer_export.h"
 
 #include <QFile>
-#include <optional>
+#include <QPointer>
 #include <vector>
 
 #include "display/browser_form.h"
@@ -18,11 +18,14 @@ void ConnectViewerExport(TBrowserForm* browser, TExportForm* form) {
             rows.push_back(
                 {QFile::encodeName(browser->RowPath(r)).toStdString(), browser->IsRowSelected(r)});
         }
-        std::optional<ExportRunReport> report = RunViewerExport(*form, rows, browser);
-        if (report) {
-            browser->RefreshProtocols();
-            ShowExportSummary(*report, browser);
-        }
+        // A request while a run is under way is ignored: the run covers what the user chose.
+        RunViewerExport(*form, rows, browser,
+                        [browser = QPointer<TBrowserForm>(browser)](const ExportRunReport& report) {
+                            if (browser != nullptr) {
+                                browser->RefreshProtocols();
+                                ShowExportSummary(report, browser);
+                            }
+                        });
     });
 }
 

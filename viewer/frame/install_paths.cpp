@@ -1,9 +1,7 @@
 #include "frame/install_paths.h"
 
-#include <unistd.h>
-
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
 #include <filesystem>
 #include <system_error>
 
@@ -18,22 +16,7 @@ std::string WithSlash(std::string_view dir) {
     return out;
 }
 
-bool Writable(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0;
-}
-
 }  // namespace
-
-std::optional<std::string> PortableSettingsFile(std::string_view programDir,
-                                                std::string_view fileName) {
-    const std::string beside = WithSlash(programDir) + std::string(fileName);
-    std::error_code error;
-    const bool exists = std::filesystem::exists(beside, error);
-    if (Writable(WithSlash(programDir)) && (!exists || Writable(beside))) {
-        return beside;
-    }
-    return std::nullopt;
-}
 
 std::string DefaultDataDirectory(std::string_view programDir, bool portable,
                                  std::string_view documentsDir) {
@@ -45,12 +28,13 @@ std::string DefaultDataDirectory(std::string_view programDir, bool portable,
 }
 
 std::string UserConfigFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::homePath() + QStringLiteral("/.config/Scopra");
+    std::string folder = UserSettingsFolder();
+    if (folder.empty()) {
+        folder = WithSlash(QDir::homePath().toStdString() + "/.config/") +
+                 std::string(kUserSettingsFolderName) + "/";
     }
-    QDir().mkpath(folder);
-    return WithSlash(folder.toStdString());
+    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder)));
+    return folder;
 }
 
 }  // namespace scopra

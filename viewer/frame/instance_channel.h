@@ -4,11 +4,14 @@
 // stays the authority on which start runs; the socket only carries files.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace scopra {
 
@@ -27,8 +30,11 @@ class InstanceChannel : public QObject {
     explicit InstanceChannel(QString socketPath, QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // Starts listening (a stale socket left by a crashed run is removed first).
+    // Starts listening (a stale socket left by a crashed run is removed first), and listens
+    // again should the server ever stop.
     bool Listen();
+    // The connections open now (at most a bounded number; idle ones are dropped).
+    int OpenConnections() const;
 
   signals:
     // The files one later start handed over, in its order (never empty).
@@ -36,9 +42,11 @@ class InstanceChannel : public QObject {
 
   private:
     void AcceptConnection();
+    bool ListenAgain();
 
     QString socketPath_;
     QLocalServer* server_ = nullptr;
+    QList<QPointer<QLocalSocket>> connections_;  // oldest first
 };
 
 }  // namespace scopra

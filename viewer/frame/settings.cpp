@@ -190,7 +190,7 @@ AppSettings& MutableSettings() {
 
 void ApplySettings(AppSettings& s) {
     const SettingsValues& v = s.values;
-    SetNumberFormat(v.decimal == 0 ? '.' : ',', v.precision, v.adapt ? v.digits : -1);
+    s.numberFormat = NumberFormat{v.decimal == 0 ? '.' : ',', v.precision, v.adapt ? v.digits : -1};
     switch (static_cast<PositionMode>(v.position)) {
         case PositionMode::Standard:
             s.loadPositionsAtStart = false;

@@ -1,6 +1,7 @@
 // The viewer's settings: what the settings file holds (SettingsValues) and the process-wide
 // values derived from it (AppSettings). The preferences dialog is the only editor; every
-// other window reads `Settings()`.
+// other window reads `Settings()`. Both belong to the GUI thread: work on other threads gets
+// copies of what it needs (a report job its number format and colours), never a reference.
 //
 // Settings file: ProgramDir + ProgramName + ".ini" (Scopra.ini beside the program), read and
 // written with the INI rules of ProtocolIni. Sections INTERNATIONAL, GENERAL, DATA, PLUGIN,
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "protocol/dictionary.h"
+#include "util/number_format.h"
 
 namespace scopra {
 
@@ -83,7 +85,8 @@ struct AppSettings {
     std::string settingsFile;  // ProgramDir + ProgramName + ".ini" (installed: the user's)
     std::string defaultDataDirectory = "./Data";  // for a file without DATA Directory
     std::string absoluteDataDir;                  // DATA Directory made absolute, ending with "/"
-    std::string helpFile;  // ProgramDir + "Help/HelpNN.html" for the help language
+    std::string helpFile;       // ProgramDir + "Help/HelpNN.html" for the help language
+    NumberFormat numberFormat;  // decimal character, precision, total digits of the values
     int systemLanguageId = 0x0409;
 
     bool restorePositions = false;      // windows take their saved positions (fixed at start)
@@ -95,7 +98,7 @@ const AppSettings& Settings();
 // Only the start-up code and the preferences dialog change the settings.
 AppSettings& MutableSettings();
 
-// Derives the process-wide values from `settings.values`: number format, position flags,
+// Derives the program's values from `settings.values`: number format, position flags,
 // absolute data directory, help file. (The logo preview and the language are the windows'.)
 void ApplySettings(AppSettings& settings);
 

@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include <type_traits>
+
 #include "util/translate.h"
 
 namespace scopra {
@@ -36,11 +38,22 @@ namespace scopra {
 inline QString TranslateQ(std::string_view german) {
     return QString::fromStdString(Translate(german));
 }
+// A value for a placeholder: numbers become their digits first, so that every placeholder
+// is filled by the multi-argument QString::arg (arg(int, int) would take the second number
+// for a field width).
+inline QString PlaceholderText(const QString& text) {
+    return text;
+}
+template <typename T>
+requires std::is_arithmetic_v<T> QString PlaceholderText(T value) {
+    return QString::number(value);
+}
+
 // Translate of a German format string, then filled in with QString::arg: the format keeps
 // its placeholders %1, %2 ... in every language.
 template <typename... Args>
 QString TranslateArgs(std::string_view germanFormat, const Args&... args) {
-    return TranslateQ(germanFormat).arg(args...);
+    return TranslateQ(germanFormat).arg(PlaceholderText(args)...);
 }
 
 // Selects the language (0 Deutsch ... 6 Tschechisch), loads Qt's own texts for its standard

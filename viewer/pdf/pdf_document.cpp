@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pdf/pdf_metadata.h"
 #include "pdf/pdf_syntax.h"
 
 namespace scopra::pdf {
@@ -61,18 +62,21 @@ std::string NameToken(const QString& name) {
 
 }  // namespace
 
-Document::Document(QIODevice& out, QSizeF pageSizePoints, double dpi)
-    : out_(out), pageSize_(pageSizePoints), dpi_(dpi) {
+Document::Document(QIODevice& out, QSizeF pageSizePoints, double dpi, Conformance conformance)
+    : out_(out), pageSize_(pageSizePoints), dpi_(dpi), conformance_(conformance) {
     offsets_.assign(kFirstFree - 1, -1);
-    // The binary comment tells transfer programs that the file is not text.
-    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    // The binary comment tells transfer programs that the file is not text. PDF/A-2 builds
+    // on PDF 1.7.
+    Write(Archival() ? "%PDF-1.7\n" : "%PDF-1.4\n");
+    Write("%\xE2\xE3\xCF\xD3\n");
 }
 
 Document::~Document() = default;
 
 void Document::SetInfo(const QString& title, const QString& creator) {
-    title_ = title;
-    creator_ = creator;
+    info_.title = title;
+    info_.creator = creator;
+    info_.producer = creator;
 }
 
 int Document::FontFor(const QRawFont& font) {
@@ -149,7 +153,22 @@ int Document::ImageFor(const QImage& image) {
         }
     }
     Image record{key, image.width(), image.height(), {}, {}};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QImage rgb;
+    if (Archival() && image.hasAlphaChannel()) {
+        // Nothing transparent in an archive file: the image laid onto white.
+        rgb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < rgb.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
+            for (int x = 0; x < rgb.width(); ++x) {
+                const int clear = 255 - qAlpha(line[x]);
+                line[x] =
+                    qRgb(qRed(line[x]) + clear, qGreen(line[x]) + clear, qBlue(line[x]) + clear);
+            }
+        }
+        rgb = rgb.convertToFormat(QImage::Format_RGB888);
+    } else {
+        rgb = image.convertToFormat(QImage::Format_RGB888);
+    }
     std::string raw;
     raw.reserve(static_cast<size_t>(rgb.width()) * 3 * static_cast<size_t>(rgb.height()));
     for (int y = 0; y < rgb.height(); ++y) {
@@ -157,7 +176,7 @@ int Document::ImageFor(const QImage& image) {
                    static_cast<size_t>(rgb.width()) * 3);
     }
     record.rgb = Deflate(raw, 6);
-    if (image.hasAlphaChannel()) {
+    if (image.hasAlphaChannel() && !Archival()) {
         const QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
         raw.clear();
         for (int y = 0; y < alpha.height(); ++y) {
@@ -177,6 +196,11 @@ int Document::ImageFor(const QImage& image) {
 }
 
 int Document::AlphaStateFor(int strokeAlpha, int fillAlpha) {
+    // An archival file holds no transparency: what is half transparent is drawn opaque.
+    if (Archival()) {
+        strokeAlpha = 255;
+        fillAlpha = 255;
+    }
     const std::pair<int, int> alphas{std::clamp(strokeAlpha, 0, 255),
                                      std::clamp(fillAlpha, 0, 255)};
     const std::lock_guard lock(resourcesMutex_);
@@ -384,6 +408,21 @@ void Document::WriteImage(size_t index, const Image& image, std::string& resourc
     resources += " /Im" + std::to_string(index) + ' ' + std::to_string(object) + " 0 R";
 }
 
+std::string Document::WriteArchiveObjects(const QDateTime& created) {
+    // Unfiltered, so that tools that do not know PDF can still find the packet.
+    const int metadata = BeginObject();
+    WriteStream(" /Type /Metadata /Subtype /XML", XmpPacket(info_, created));
+    EndObject();
+    const int profile = BeginObject();
+    WriteStream(" /N 3 /Filter /FlateDecode", Deflate(SrgbProfile(), 9));
+    EndObject();
+    return " /Metadata " + std::to_string(metadata) +
+           " 0 R /OutputIntents [<</Type /OutputIntent /S /GTS_PDFA1 "
+           "/OutputConditionIdentifier (sRGB IEC61966-2.1) /Info (sRGB IEC61966-2.1) "
+           "/RegistryName (http://www.color.org) /DestOutputProfile " +
+           std::to_string(profile) + " 0 R>>]";
+}
+
 bool Document::Finish() {
     const std::lock_guard lock(resourcesMutex_);
     std::string fonts;
@@ -416,20 +455,28 @@ bool Document::Finish() {
     }
     Write("<</Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + ">>\n");
     EndObject();
+    // Both the creation and the modification date: local time with its offset, whole seconds
+    // as the file says them.
+    QDateTime created = info_.created.isValid() ? info_.created : QDateTime::currentDateTime();
+    created = created.toOffsetFromUtc(created.offsetFromUtc()).addMSecs(-created.time().msec());
+    const std::string catalogEntries = Archival() ? WriteArchiveObjects(created) : std::string();
     BeginObject(kCatalog);
-    Write("<</Type /Catalog /Pages 2 0 R>>\n");
+    Write("<</Type /Catalog /Pages 2 0 R" + catalogEntries + ">>\n");
     EndObject();
     BeginObject(kInfo);
-    std::string info = "<</Title ";
-    AppendTextString(info, title_);
-    info += " /Creator ";
-    AppendTextString(info, creator_);
-    info += " /Producer ";
-    AppendTextString(info, creator_);
-    info +=
-        " /CreationDate (D:" +
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() +
-        "Z)>>\n";
+    std::string info = "<<";
+    const std::pair<const char*, const QString*> texts[] = {
+        {"Title", &info_.title},       {"Author", &info_.author},   {"Subject", &info_.subject},
+        {"Keywords", &info_.keywords}, {"Creator", &info_.creator}, {"Producer", &info_.producer}};
+    for (const auto& [key, text] : texts) {
+        if (!text->isEmpty()) {
+            info += std::string("/") + key + ' ';
+            AppendTextString(info, *text);
+            info += ' ';
+        }
+    }
+    const std::string date = PdfDate(created);
+    info += "/CreationDate (" + date + ") /ModDate (" + date + ")>>\n";
     Write(info);
     EndObject();
 
@@ -443,8 +490,11 @@ bool Document::Finish() {
             std::string(10 - std::min<size_t>(10, digits.size()), '0') + digits + " 00000 n \n";
     }
     Write(table);
+    // The identifier: written fresh, so both halves are the same.
+    const std::string id = NewFileId();
     Write("trailer\n<</Size " + std::to_string(offsets_.size() + 1) +
-          " /Root 1 0 R /Info 4 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+          " /Root 1 0 R /Info 4 0 R /ID [<" + id + "> <" + id + ">]>>\nstartxref\n" +
+          std::to_string(xref) + "\n%%EOF\n");
     return !failed_;
 }
 

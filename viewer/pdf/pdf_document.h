@@ -2,8 +2,13 @@
 // compressed, possibly on another thread) and goes to the file at once; fonts (subsets of
 // the glyphs the pages used) and images are written at the end, with the page tree. The
 // font and image registers may be used from several threads at a time.
+//
+// An archive file (PDF/A-2b) also carries its information as XMP metadata, the sRGB output
+// intent its colours are meant in, and nothing transparent: images with alpha are laid onto
+// white.
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -22,16 +27,33 @@ class QRawFont;
 
 namespace scopra::pdf {
 
+// The document information (and an archive file's XMP metadata).
+struct DocumentInfo {
+    QString title;
+    QString author;
+    QString subject;
+    QString keywords;
+    QString creator;    // the program that made the content
+    QString producer;   // the program that wrote the PDF
+    QDateTime created;  // with its offset from UTC; invalid: the moment the file is finished
+};
+
+enum class Conformance { Plain, ArchiveA2b };
+
 class Document {
   public:
     // `pageSizePoints`: every page's size in PDF points; `dpi`: the device units the pages
     // draw in.
-    Document(QIODevice& out, QSizeF pageSizePoints, double dpi);
+    Document(QIODevice& out, QSizeF pageSizePoints, double dpi,
+             Conformance conformance = Conformance::Plain);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     void SetInfo(const QString& title, const QString& creator);
+    void SetInfo(DocumentInfo info) { info_ = std::move(info); }
+    // An archive file: nothing may be transparent (drawn opaque instead).
+    bool Archival() const { return conformance_ != Conformance::Plain; }
     QSizeF PageSizePoints() const { return pageSize_; }
     double Dpi() const { return dpi_; }
 
@@ -83,12 +105,14 @@ class Document {
     void Write(std::string_view text);
     void WriteFont(size_t index, Font& font, std::string& resources);
     void WriteImage(size_t index, const Image& image, std::string& resources);
+    // The archive file's metadata stream and output intent; the entries for the catalog.
+    std::string WriteArchiveObjects(const QDateTime& created);
 
     QIODevice& out_;
     QSizeF pageSize_;
     double dpi_;
-    QString title_;
-    QString creator_;
+    Conformance conformance_;
+    DocumentInfo info_;
     std::vector<qint64> offsets_;  // by object number - 1; -1 until written
     std::vector<int> pages_;
     qint64 written_ = 0;

@@ -258,6 +258,21 @@ std::optional<std::string> SubsetTrueType(const FontTableReader& table,
     const uint16_t outHMetrics = std::min(numberOfHMetrics, outGlyphs);
     Write16(hhea, kHheaNumberOfHMetrics, outHMetrics);
     hmtx.resize(size_t{outHMetrics} * 4 + (size_t{outGlyphs} - outHMetrics) * 2);
+    // Glyphs left out get zero metrics, which compress to nearly nothing, as their outlines
+    // do. The advance of the last full entry also serves every glyph after it, so it stays.
+    for (size_t id = 0; id < outGlyphs; ++id) {
+        if (keep[id]) {
+            continue;
+        }
+        if (id < outHMetrics) {
+            if (id + 1 < outHMetrics) {
+                Write16(hmtx, id * 4, 0);
+            }
+            Write16(hmtx, id * 4 + 2, 0);
+        } else {
+            Write16(hmtx, size_t{outHMetrics} * 4 + (id - outHMetrics) * 2, 0);
+        }
+    }
 
     std::vector<Table> tables;
     tables.push_back({Tag("head"), std::move(head)});

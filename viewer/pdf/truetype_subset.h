@@ -14,13 +14,14 @@ namespace scopra {
 // A font's table by its four-letter tag ("glyf", "head", ...); empty when the font has none.
 using FontTableReader = std::function<std::string(std::string_view tag)>;
 
-// A TrueType font (sfnt bytes) holding the glyphs `used` (plus glyph 0 and every glyph a
-// composite among them refers to, recursively) under their original glyph ids; every other
-// glyph is empty. Tables written: head, hhea, hmtx, maxp, loca, glyf and, when present, cvt ,
-// fpgm, prep (copied). The glyph count ends after the highest glyph kept, which shortens loca
-// and hmtx without moving any id. No value when the font has no TrueType outlines (no
-// glyf/loca/head/maxp/hhea/hmtx) or its tables are malformed (offsets out of range etc.) —
-// never reads out of bounds. Glyph ids at or past the font's glyph count are ignored.
+// A TrueType font (sfnt bytes) holding the glyphs `used` (plus glyph 0 and every glyph a composite
+// among them refers to, recursively) under their original glyph ids; every other glyph is empty and
+// has zero metrics (but for the advance that the glyphs after the last full metrics entry share).
+// Tables written: head, hhea, hmtx, maxp, loca, glyf and, when present, cvt , fpgm, prep (copied).
+// The glyph count ends after the highest glyph kept, which shortens loca and hmtx without moving
+// any id. No value when the font has no TrueType outlines (no glyf/loca/head/maxp/hhea/hmtx) or its
+// tables are malformed (offsets out of range etc.) — never reads out of bounds. Glyph ids at or
+// past the font's glyph count are ignored.
 std::optional<std::string> SubsetTrueType(const FontTableReader& table,
                                           const std::vector<uint16_t>& used);
 

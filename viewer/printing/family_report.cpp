@@ -49,6 +49,7 @@ bool FamilyReportPage::Gather(const std::vector<std::string>& files, ReportProgr
     chart.SelectWindow(0);
     chart.ClearWindows();
     chart.SetColorScheme(options_.colorMode);
+    chart.SetSettingsColors(options_.curveColors);
 
     // First sweep: component, station, zoom, units, windows and the time span.
     bool first = true;
@@ -63,6 +64,7 @@ bool FamilyReportPage::Gather(const std::vector<std::string>& files, ReportProgr
             SetChartZoom(chart, protocol);
             s.chart.SetBottomAxisTitle(Cp1252ToUtf8(protocol.basics.unitX));
             s.chart.SetLeftAxisTitle(Cp1252ToUtf8(protocol.basics.unitY));
+            s.chart.SetDecimalChar(options_.numberFormat.decimalChar);
             if (protocol.hasWindows) {
                 SetChartWindows(chart, protocol);
             }

@@ -44,11 +44,11 @@ std::string Labelled(std::string_view german, const std::string& value) {
     return Translate(german) + ": " + value;
 }
 
-std::string XValue(double v, const std::string& unit) {
-    return FormatByAxis(unit, AxisClass::X, v);
+std::string XValue(const NumberFormat& f, double v, const std::string& unit) {
+    return FormatByAxis(f, unit, AxisClass::X, v);
 }
-std::string YValue(double v, const std::string& unit) {
-    return FormatByAxis(unit, AxisClass::Y, v);
+std::string YValue(const NumberFormat& f, double v, const std::string& unit) {
+    return FormatByAxis(f, unit, AxisClass::Y, v);
 }
 
 uint32_t ResultShade(int32_t result) {
@@ -58,8 +58,8 @@ uint32_t ResultShade(int32_t result) {
     return result == 1 ? kShadeNio : kShadeWhite;
 }
 
-void FillNumericGroup(const ProtocolIni& ini, std::string_view identKey, std::string_view valueKey,
-                      const std::string& unitX, const std::string& unitY,
+void FillNumericGroup(const NumberFormat& f, const ProtocolIni& ini, std::string_view identKey,
+                      std::string_view valueKey, const std::string& unitX, const std::string& unitY,
                       std::array<NumericRow, 10>& rows) {
     TokenReader idents(ini.ReadView("NUMERIC", identKey, ""));
     TokenReader values(ini.ReadView("NUMERIC", valueKey, ""));
@@ -69,32 +69,34 @@ void FillNumericGroup(const ProtocolIni& ini, std::string_view identKey, std::st
             continue;  // an empty row uses up no value
         }
         row.caption = ParameterName(code);
-        row.value =
-            FormatByAxis(ParameterUnit(code, unitX, unitY), AxisClass::General, values.NextFloat());
+        row.value = FormatByAxis(f, ParameterUnit(code, unitX, unitY), AxisClass::General,
+                                 values.NextFloat());
     }
 }
 
-void FillWindowBox(const ProtocolIni& ini, int w, const WindowDefinition& def,
-                   const std::string& unitX, const std::string& unitY, PageBox& box) {
+void FillWindowBox(const NumberFormat& f, const ProtocolIni& ini, int w,
+                   const WindowDefinition& def, const std::string& unitX, const std::string& unitY,
+                   PageBox& box) {
     box.icons[0] = kBoxIconWidth;
     box.icons[1] = kBoxIconHeight;
     switch (def.style) {
         case 2:
-            box.sizeX = Labelled("Hyst", XValue(def.xMin, unitX));
-            box.sizeY = Labelled("H-Min", YValue(def.yMin, unitY)) + "\n" +
-                        Labelled("H-Max", YValue(def.yMax, unitY));
+            box.sizeX = Labelled("Hyst", XValue(f, def.xMin, unitX));
+            box.sizeY = Labelled("H-Min", YValue(f, def.yMin, unitY)) + "\n" +
+                        Labelled("H-Max", YValue(f, def.yMax, unitY));
             break;
         case 3:
-            box.sizeX = Labelled("x-Min", XValue(def.xMin, unitX)) + "\n" +
-                        Labelled("x-Max", XValue(def.xMax, unitX));
-            box.sizeY = Labelled("G-Min", FormatByAxis(unitY, AxisClass::General, def.yMin)) +
-                        "\n" + Labelled("G-Max", FormatByAxis(unitY, AxisClass::General, def.yMax));
+            box.sizeX = Labelled("x-Min", XValue(f, def.xMin, unitX)) + "\n" +
+                        Labelled("x-Max", XValue(f, def.xMax, unitX));
+            box.sizeY = Labelled("G-Min", FormatByAxis(f, unitY, AxisClass::General, def.yMin)) +
+                        "\n" +
+                        Labelled("G-Max", FormatByAxis(f, unitY, AxisClass::General, def.yMax));
             break;
         default:
-            box.sizeX = Labelled("x-Min", XValue(def.xMin, unitX)) + "\n" +
-                        Labelled("x-Max", XValue(def.xMax, unitX));
-            box.sizeY = Labelled("y-Min", YValue(def.yMin, unitY)) + "\n" +
-                        Labelled("y-Max", YValue(def.yMax, unitY));
+            box.sizeX = Labelled("x-Min", XValue(f, def.xMin, unitX)) + "\n" +
+                        Labelled("x-Max", XValue(f, def.xMax, unitX));
+            box.sizeY = Labelled("y-Min", YValue(f, def.yMin, unitY)) + "\n" +
+                        Labelled("y-Max", YValue(f, def.yMax, unitY));
             break;
     }
     box.entryExitDir = WindowDefinitionText(def.style, def.entry, def.exit, def.direction);
@@ -112,7 +114,7 @@ void FillWindowBox(const ProtocolIni& ini, int w, const WindowDefinition& def,
         v = reader.NextFloat();
     }
     const auto point = [&](int k) {
-        return PointText(p[2 * static_cast<size_t>(k)], p[2 * static_cast<size_t>(k) + 1], unitX,
+        return PointText(f, p[2 * static_cast<size_t>(k)], p[2 * static_cast<size_t>(k) + 1], unitX,
                          unitY);
     };
     switch (def.style) {
@@ -122,7 +124,7 @@ void FillWindowBox(const ProtocolIni& ini, int w, const WindowDefinition& def,
             box.icons[4] = kBoxIconDifference;
             box.entry = point(0);
             box.exit = point(1);
-            box.minimum = Labelled("Differenz", YValue(p[8], unitY));
+            box.minimum = Labelled("Differenz", YValue(f, p[8], unitY));
             break;
         case 3: {
             box.icons[2] = kBoxIconEntry;
@@ -131,7 +133,7 @@ void FillWindowBox(const ProtocolIni& ini, int w, const WindowDefinition& def,
             box.entry = point(0);
             box.exit = point(1);
             const std::string unit = unitX == unitY ? std::string() : unitY + "/" + unitX;
-            box.minimum = Labelled("Steigung", FormatByAxis(unit, AxisClass::General, p[8]));
+            box.minimum = Labelled("Steigung", FormatByAxis(f, unit, AxisClass::General, p[8]));
             break;
         }
         case 5:
@@ -153,7 +155,7 @@ void FillWindowBox(const ProtocolIni& ini, int w, const WindowDefinition& def,
     }
 }
 
-void FillPluginBox(const PluginResult& plugin, PageBox& box) {
+void FillPluginBox(const NumberFormat& f, const PluginResult& plugin, PageBox& box) {
     box.title = "Plug-In\n" + Cp1252ToUtf8(plugin.name);
     box.resultText = ResultText(plugin.result);
     box.shade = ResultShade(plugin.result);
@@ -161,19 +163,21 @@ void FillPluginBox(const PluginResult& plugin, PageBox& box) {
                                               &box.exit,  &box.minimum, &box.maximum};
     for (size_t v = 0; v < plugin.values.size(); ++v) {
         if (const std::optional<PluginValue>& value = plugin.values[v]) {
-            *fields[v] = Cp1252ToUtf8(value->name) + "\n" + Cp1252ToUtf8(PluginValueText(*value));
+            *fields[v] =
+                Cp1252ToUtf8(value->name) + "\n" + Cp1252ToUtf8(PluginValueText(*value, f));
         }
     }
 }
 
 }  // namespace
 
-std::string PointText(double x, double y, const std::string& unitX, const std::string& unitY) {
-    return Labelled("x", XValue(x, unitX)) + "\n" + Labelled("y", YValue(y, unitY));
+std::string PointText(const NumberFormat& f, double x, double y, const std::string& unitX,
+                      const std::string& unitY) {
+    return Labelled("x", XValue(f, x, unitX)) + "\n" + Labelled("y", YValue(f, y, unitY));
 }
 
 PageContent MakePageContent(const ProtocolIni& ini, const MeasurementProtocol& protocol,
-                            int recorded) {
+                            int recorded, const NumberFormat& baseFormat) {
     PageContent page;
     const ProtocolBasics& b = protocol.basics;
     page.path = protocol.path;
@@ -184,7 +188,8 @@ PageContent MakePageContent(const ProtocolIni& ini, const MeasurementProtocol& p
     page.pluginText = ResultText(b.result & 2);
     page.unitX = Cp1252ToUtf8(b.unitX);
     page.unitY = Cp1252ToUtf8(b.unitY);
-    SetAutoDecimals(b.zoom[0], b.zoom[1], b.zoom[2], b.zoom[3]);
+    // Every X and Y value of the page takes the automatic decimals of this protocol's range.
+    const NumberFormat f = baseFormat.ForRange(b.zoom[0], b.zoom[1], b.zoom[2], b.zoom[3]);
 
     page.program = Cp1252ToUtf8(b.program);
     page.component = Cp1252ToUtf8(b.component);
@@ -207,13 +212,13 @@ PageContent MakePageContent(const ProtocolIni& ini, const MeasurementProtocol& p
     page.recordedCount = std::to_string(recorded);
     for (size_t k = 0; k < 4; ++k) {
         page.curvePoints[k] =
-            PointText(b.curveResults[2 * k], b.curveResults[2 * k + 1], page.unitX, page.unitY);
+            PointText(f, b.curveResults[2 * k], b.curveResults[2 * k + 1], page.unitX, page.unitY);
     }
     page.compactChart = b.family == 6274;
 
     if (protocol.hasNumeric) {
-        FillNumericGroup(ini, "Ident4", "Value4", page.unitX, page.unitY, page.numeric4);
-        FillNumericGroup(ini, "Ident5", "Value5", page.unitX, page.unitY, page.numeric5);
+        FillNumericGroup(f, ini, "Ident4", "Value4", page.unitX, page.unitY, page.numeric4);
+        FillNumericGroup(f, ini, "Ident5", "Value5", page.unitX, page.unitY, page.numeric5);
     }
     if (protocol.hasSwitch) {
         for (size_t k = 0; k < 18; ++k) {
@@ -235,9 +240,9 @@ PageContent MakePageContent(const ProtocolIni& ini, const MeasurementProtocol& p
         PageBox& box = page.boxes[static_cast<size_t>(w - 1)];
         const WindowDefinition& def = protocol.windowDefinitions[static_cast<size_t>(w - 1)];
         if (protocol.hasWindows && def.style != 0) {
-            FillWindowBox(ini, w, def, page.unitX, page.unitY, box);
+            FillWindowBox(f, ini, w, def, page.unitX, page.unitY, box);
         } else if (nextPlugin < protocol.plugins.size()) {
-            FillPluginBox(protocol.plugins[nextPlugin++], box);
+            FillPluginBox(f, protocol.plugins[nextPlugin++], box);
         }
     }
     return page;

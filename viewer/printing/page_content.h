@@ -10,6 +10,7 @@
 
 #include "protocol/measurement_protocol.h"
 #include "protocol/protocol_ini.h"
+#include "util/number_format.h"
 
 namespace scopra {
 
@@ -65,11 +66,12 @@ struct PageContent {
 };
 
 // A point on two lines: "x: 12.5 mm" and "y: 800 N" in the X and Y precision.
-std::string PointText(double x, double y, const std::string& unitX, const std::string& unitY);
+std::string PointText(const NumberFormat& format, double x, double y, const std::string& unitX,
+                      const std::string& unitY);
 
-// The page of a protocol read from its document. The automatic decimals are set from the
-// protocol's zoom first. `recorded` is the number of curve points drawn.
+// The page of a protocol read from its document, its values in `format` with the automatic
+// decimals of the protocol's zoom range. `recorded` is the number of curve points drawn.
 PageContent MakePageContent(const ProtocolIni& ini, const MeasurementProtocol& protocol,
-                            int recorded);
+                            int recorded, const NumberFormat& format);
 
 }  // namespace scopra

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "display/chart_data.h"
 #include "display/chart_protocol.h"
 #include "frame/ui_language.h"
@@ -27,6 +29,11 @@ constexpr double kChartTop = 18.785;
 constexpr double kChartWidth = 89.959;
 constexpr double kChartHeightCompact = 63.500;
 constexpr double kChartHeight = 96.838;
+// The lines under the compact chart and under the head band, and the room the chart's
+// drawing keeps from them.
+constexpr double kCompactLineMm = 82.286;
+constexpr double kHeadLineMm = 114.300;
+constexpr double kChartClearanceMm = 0.8;
 
 QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -144,12 +151,16 @@ void DrawHead(ReportCanvas& c, const PageContent& page, ReportChart& chart) {
 
     // Chart and separators. The chart lies over the rows beside it: a protocol without the
     // compact chart has its chart where the second numeric group's values would stand.
-    const double chartHeight = page.compactChart ? kChartHeightCompact : kChartHeight;
+    // The chart's box reaches to (or past) the line under it; its drawing ends a little above
+    // the line, so that the axis title below the labels stays clear of it.
+    const double lineBelow = page.compactChart ? kCompactLineMm : kHeadLineMm;
+    const double chartHeight = std::min(page.compactChart ? kChartHeightCompact : kChartHeight,
+                                        lineBelow - kChartTop - kChartClearanceMm);
     chart.SetSizeMm(kChartWidth, chartHeight);
     c.Picture(kChartLeft, kChartTop, kChartWidth, chartHeight,
               [&](QPainter& p, const QRectF& box) { chart.Paint(p, box, c.DeviceDpi()); });
-    c.HLine(0, 82.286, page.compactChart ? kFrameWidthMm : kChartLeft, 0.25);
-    c.HLine(0, 114.300, kFrameWidthMm, 0.25);
+    c.HLine(0, kCompactLineMm, page.compactChart ? kFrameWidthMm : kChartLeft, 0.25);
+    c.HLine(0, kHeadLineMm, kFrameWidthMm, 0.25);
 }
 
 void DrawBox(ReportCanvas& c, const PageBox& box) {
@@ -202,9 +213,11 @@ void PageReportPages::Draw(ReportCanvas& canvas, const std::string& file) {
     TChartData& chart = *data_;
     chart_->SetBottomAxisTitle(Cp1252ToUtf8(protocol.basics.unitX));
     chart_->SetLeftAxisTitle(Cp1252ToUtf8(protocol.basics.unitY));
+    chart_->SetDecimalChar(options_.numberFormat.decimalChar);
     chart.SetZoomMode(options_.zoomMode);
     SetChartZoom(chart, protocol);
     chart.SetColorScheme(options_.colorMode);
+    chart.SetSettingsColors(options_.curveColors);
     chart.PrepareCurve(0, protocol.basics.result);
     chart.SelectWindow(0);
     chart.ClearWindows();
@@ -217,8 +230,8 @@ void PageReportPages::Draw(ReportCanvas& canvas, const std::string& file) {
     }
     chart.SelectWindow(0);
     chart.Update();
-    const PageContent page =
-        MakePageContent(ini, protocol, static_cast<int>(protocol.curve.size()));
+    const PageContent page = MakePageContent(ini, protocol, static_cast<int>(protocol.curve.size()),
+                                             options_.numberFormat);
 
     canvas.SetBandOrigin(0, 0);
     DrawHead(canvas, page, *chart_);

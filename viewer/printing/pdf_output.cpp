@@ -2,15 +2,71 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QPageLayout>
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_page.h"
 
 #include "printing/paper_rule.h"
+#include "printing/report_keywords.h"
 #include "util/atomic_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 namespace scopra {
+namespace {
+
+// The temporary file as the PDF writer's device: what is written is gathered and handed to
+// the system in large blocks, and a failed write keeps the system's reason ("No space left on
+// device", "File too large"), which QFile on a descriptor reports as an unknown error.
+class DescriptorDevice : public QIODevice {
+  public:
+    explicit DescriptorDevice(int descriptor) : descriptor_(descriptor) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    // Hands what is gathered to the system; false (with the reason) when it did not take it.
+    bool Flush() {
+        size_t done = 0;
+        while (done < gathered_.size()) {
+            const ssize_t n =
+                ::write(descriptor_, gathered_.data() + done, gathered_.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                setErrorString(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+                gathered_.clear();
+                return false;
+            }
+            done += static_cast<size_t>(n);
+        }
+        gathered_.clear();
+        return true;
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        gathered_.append(data, static_cast<size_t>(size));
+        if (gathered_.size() >= kBlock && !Flush()) {
+            return -1;
+        }
+        return size;
+    }
+
+  private:
+    static constexpr size_t kBlock = size_t{1} << 16;
+    int descriptor_;
+    std::string gathered_;
+};
+
+}  // namespace
 
 std::optional<FramePlace> FrameForPaper(const QPageSize& paper) {
     const QSizeF points =
@@ -44,7 +100,7 @@ QPageSize PaperByName(const QString& name) {
 bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind,
                     const std::vector<std::string>& files, const ReportHeadInfo& head,
                     ReportOptions options, ReportProgress* progress, ReportResult* result,
-                    QString* error) {
+                    QString* error, bool archival) {
     const std::optional<FramePlace> frame = FrameForPaper(paper);
     if (!frame) {
         *error = QStringLiteral("paper too small");
@@ -62,17 +118,23 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
         *error = QString::fromLocal8Bit(reason.c_str());
         return false;
     }
-    QFile file;
-    if (!file.open(atomic.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        *error = file.errorString();
-        return false;
-    }
+    DescriptorDevice file(atomic.Descriptor());
     ReportResult written;
     bool finished = false;
     {
         // Curves are drawn in whole pixels of this resolution (report_chart.cpp).
-        pdf::Document document(file, paper.size(QPageSize::Point), 600);
-        document.SetInfo(ReportJobName(kind), head.programName);
+        pdf::Document document(file, paper.size(QPageSize::Point), 600,
+                               archival ? pdf::Conformance::ArchiveA2b : pdf::Conformance::Plain);
+        pdf::DocumentInfo info;
+        info.title = ReportJobName(kind);
+        info.subject = info.title;
+        info.author = head.userName;
+        info.keywords = QString::fromStdString(ReportKeywords(files));
+        info.creator = head.programName;
+        info.producer = head.versionText.isEmpty()
+                            ? head.programName
+                            : head.programName + QLatin1Char(' ') + head.versionText;
+        document.SetInfo(std::move(info));
         class DocumentPages : public ConcurrentReportPages {
           public:
             explicit DocumentPages(pdf::Document& document) : document_(document) {}
@@ -108,11 +170,8 @@ bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind
         *error = QStringLiteral("cancelled");
         return false;
     }
-    const bool flushed = finished && file.flush() && file.error() == QFileDevice::NoError;
-    const QString writeError = file.errorString();
-    file.close();
-    if (!flushed) {
-        *error = writeError;
+    if (!finished || !file.Flush()) {
+        *error = file.errorString();
         return false;
     }
     if (!atomic.Commit(/*flushToDisk=*/true, &reason)) {

@@ -26,11 +26,13 @@ QPageSize PaperByName(const QString& name);
 // The papers offered for PDF output.
 QList<QPageSize> PdfPapers();
 
-// Writes the report. `options.frameLeftMm/frameTopMm` are set from the paper. On failure
-// `error` holds the reason.
+// Writes the report. `options.frameLeftMm/frameTopMm` are set from the paper. The file's
+// information names the report kind (title and subject), the user (author) and the protocols'
+// components and batches (keywords); `archival` writes PDF/A-2b. On failure `error` holds the
+// reason.
 bool WriteReportPdf(const QString& path, const QPageSize& paper, ReportKind kind,
                     const std::vector<std::string>& files, const ReportHeadInfo& head,
                     ReportOptions options, ReportProgress* progress, ReportResult* result,
-                    QString* error);
+                    QString* error, bool archival = false);
 
 }  // namespace scopra

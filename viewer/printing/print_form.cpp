@@ -1,6 +1,5 @@
 #include "printing/print_form.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -13,14 +12,43 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <atomic>
+#include <iterator>
+#include <stop_token>
+#include <utility>
 
+#include "frame/background_work.h"
 #include "frame/settings.h"
 #include "frame/ui_language.h"
 #include "printing/pdf_output.h"
 #include "printing/printer_dialog_form.h"
+#include "printing/report_logo.h"
 #include "util/trace.h"
 
 namespace scopra {
+
+// One report drawn off the GUI thread: how far the drawing has come, and what it gave.
+struct TPrintForm::Output : ReportProgress {
+    // Set by the drawing thread; read by the form while it draws.
+    std::atomic<int> pageCount{-1};
+    std::atomic<int> page{0};
+    std::stop_token stop;  // the drawing thread's own
+
+    // Set up by the form before the drawing starts.
+    QString pdfPath;  // empty: a printer
+    std::unique_ptr<QPrinter> printer;
+    // Written by the drawing thread, read by the form once it has ended.
+    ReportResult result;
+    bool pdfWritten = false;
+    QString error;
+
+    void OutputStarting(int count) override { pageCount.store(count); }
+    bool PageStarting(int number, int) override {
+        page.store(number);
+        return !stop.stop_requested();
+    }
+    bool Yield() override { return !stop.stop_requested(); }
+};
 
 TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TPrintForm"));
@@ -34,6 +62,9 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ProgressBar);
     layout->addWidget(ButtonCancel, 0, Qt::AlignHCenter);
     connect(ButtonCancel, &QPushButton::clicked, this, &TPrintForm::ButtonCancelClick);
+    work_ = new BackgroundWork(this);
+    connect(work_, &BackgroundWork::progress, this, &TPrintForm::ShowOutputProgress);
+    connect(work_, &BackgroundWork::finished, this, &TPrintForm::OutputEnded);
     AskPdfFileName = [this](const QString& suggestion) {
         return QFileDialog::getSaveFileName(this, TranslateQ("PDF-Datei speichern"), suggestion,
                                             QStringLiteral("PDF (*.pdf)"));
@@ -64,10 +95,11 @@ void TPrintForm::reject() {
 
 void TPrintForm::ButtonCancelClick() {
     cancelled_ = true;
+    work_->Cancel();
 }
 
 void TPrintForm::PrintProtocols(const QStringList& paths, const QList<bool>& selected) {
-    if (!PrintOK()) {
+    if (printing_ || !PrintOK()) {
         return;
     }
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -112,16 +144,34 @@ void TPrintForm::AddFile(const QString& path, int kind) {
 }
 
 void TPrintForm::StartPrint() {
+    if (printing_) {
+        return;
+    }
     TraceText(">>> StartPrint");
     ProgressBar->setRange(0, 0);
     ProgressBar->setValue(0);
     cancelled_ = false;
     lastPages_ = 0;
+    printing_ = true;
+    nextKind_ = 0;
     show();
-    PrintOne(ReportKind::Page, pageFiles_);
-    PrintOne(ReportKind::List, listFiles_);
-    PrintOne(ReportKind::Family, familyFiles_);
+    PrintNext();
+}
+
+void TPrintForm::PrintNext() {
+    constexpr ReportKind kOrder[] = {ReportKind::Page, ReportKind::List, ReportKind::Family};
+    while (nextKind_ < std::size(kOrder)) {
+        const ReportKind kind = kOrder[nextKind_++];
+        std::vector<std::string>& files = kind == ReportKind::Page   ? pageFiles_
+                                          : kind == ReportKind::List ? listFiles_
+                                                                     : familyFiles_;
+        if (PrintOne(kind, std::exchange(files, {}))) {
+            return;  // OutputEnded comes back here
+        }
+    }
     hide();
+    printing_ = false;
+    emit printingDone();
 }
 
 ReportHeadInfo TPrintForm::HeadInfo(const PrintChoices& choices) const {
@@ -133,7 +183,7 @@ ReportHeadInfo TPrintForm::HeadInfo(const PrintChoices& choices) const {
     head.programName = QString::fromStdString(settings.programName);
     head.versionText = QString::fromStdString(settings.versionText);
     if (!settings.values.logo.empty()) {
-        head.logo.load(QString::fromStdString(settings.values.logo));
+        head.logo = LoadReportLogo(settings.values.logo);
     }
     head.paperName = choices.paperName;
     head.printerName = choices.printer;
@@ -141,10 +191,9 @@ ReportHeadInfo TPrintForm::HeadInfo(const PrintChoices& choices) const {
     return head;
 }
 
-void TPrintForm::PrintOne(ReportKind kind, std::vector<std::string>& files) {
+bool TPrintForm::PrintOne(ReportKind kind, std::vector<std::string> files) {
     if (files.empty() || printerDialog_ == nullptr || cancelled_) {
-        files.clear();
-        return;
+        return false;
     }
     const PrintChoices& choices = printerDialog_->Choices();
     const ReportHeadInfo head = HeadInfo(choices);
@@ -155,6 +204,8 @@ void TPrintForm::PrintOne(ReportKind kind, std::vector<std::string>& files) {
     options.copies = choices.copies;
     options.collate = choices.collation;
     options.anyComponent = Settings().values.compare != 0;
+    options.numberFormat = Settings().numberFormat;
+    options.curveColors = {Settings().values.good1, Settings().values.bad1};
     options.frameLeftMm = choices.frameLeftMm;
     options.frameTopMm = choices.frameTopMm;
 
@@ -165,44 +216,81 @@ void TPrintForm::PrintOne(ReportKind kind, std::vector<std::string>& files) {
     }
     if (choices.preview) {
         Preview(kind, files, choices, head, options);
-    } else if (choices.printer == kPdfPrinterName) {
-        const QString path =
-            AskPdfFileName(QDir::home().filePath(ReportJobName(kind) + QStringLiteral(".pdf")));
-        if (!path.isEmpty()) {
-            ReportResult result;
-            QString error;
-            if (WriteReportPdf(path, choices.paper, kind, files, head, options, this, &result,
-                               &error)) {
-                lastPages_ += result.pagesPrinted;
-            } else if (!result.cancelled) {
-                ShowErrorMessage(
-                    TranslateArgs("Die Datei \"%1\" konnte nicht geschrieben werden.", path) +
-                    QStringLiteral("\n") + error);
-            }
-        }
-    } else {
-        PrintToPrinter(kind, files, choices, head, options);
+        return false;
     }
-    files.clear();
+    auto output = std::make_shared<Output>();
+    BackgroundWork::Job draw;
+    if (choices.printer == kPdfPrinterName) {
+        output->pdfPath =
+            AskPdfFileName(QDir::home().filePath(ReportJobName(kind) + QStringLiteral(".pdf")));
+        if (output->pdfPath.isEmpty()) {
+            return false;
+        }
+        draw = [output, paper = choices.paper, kind, files = std::move(files), head, options,
+                pdfa = choices.pdfa](const std::stop_token& stop) {
+            output->stop = stop;
+            output->pdfWritten =
+                WriteReportPdf(output->pdfPath, paper, kind, files, head, options, output.get(),
+                               &output->result, &output->error, pdfa);
+        };
+    } else {
+        output->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(choices.printer),
+                                                     QPrinter::HighResolution);
+        QPrinter& printer = *output->printer;
+        printer.setDocName(ReportJobName(kind));
+        printer.setFullPage(true);
+        printer.setPageSize(choices.paper);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setDuplex(QPrinter::DuplexNone);
+        printer.setCopyCount(choices.copies);
+        printer.setCollateCopies(choices.collation);
+        // A printer that makes its copies itself gets the pages once.
+        if (printer.supportsMultipleCopies()) {
+            options.copies = 1;
+        }
+        draw = [output, kind, files = std::move(files), head,
+                options](const std::stop_token& stop) {
+            output->stop = stop;
+            output->result =
+                PrintReport(kind, files, *output->printer, head, options, output.get());
+        };
+    }
+    output_ = output;
+    shownPageCount_ = -1;
+    work_->Start(std::move(draw));
+    return true;
 }
 
-void TPrintForm::PrintToPrinter(ReportKind kind, const std::vector<std::string>& files,
-                                const PrintChoices& choices, const ReportHeadInfo& head,
-                                ReportOptions options) {
-    QPrinter printer(QPrinterInfo::printerInfo(choices.printer), QPrinter::HighResolution);
-    printer.setDocName(ReportJobName(kind));
-    printer.setFullPage(true);
-    printer.setPageSize(choices.paper);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDuplex(QPrinter::DuplexNone);
-    printer.setCopyCount(choices.copies);
-    printer.setCollateCopies(choices.collation);
-    // A printer that makes its copies itself gets the pages once.
-    if (printer.supportsMultipleCopies()) {
-        options.copies = 1;
+void TPrintForm::ShowOutputProgress() {
+    if (!output_) {
+        return;
     }
-    const ReportResult result = PrintReport(kind, files, printer, head, options, this);
-    lastPages_ += result.pagesPrinted;
+    const int pageCount = output_->pageCount.load();
+    if (pageCount < 0) {
+        return;
+    }
+    if (pageCount != shownPageCount_) {
+        shownPageCount_ = pageCount;
+        ProgressBar->setRange(0, std::max(1, pageCount));
+        ProgressBar->setValue(0);
+    }
+    if (const int page = output_->page.load(); page > 0) {
+        ProgressBar->setValue(std::min(page, ProgressBar->maximum()));
+        // Numbers as texts: QString::arg(int, int) would take the second for a field width.
+        setWindowTitle(TranslateArgs("Seite %1 von %2", page, pageCount));
+    }
+}
+
+void TPrintForm::OutputEnded() {
+    const std::shared_ptr<Output> output = std::exchange(output_, nullptr);
+    if (output->pdfPath.isEmpty() || output->pdfWritten) {
+        lastPages_ += output->result.pagesPrinted;
+    } else if (!output->result.cancelled) {
+        ShowErrorMessage(
+            TranslateArgs("Die Datei \"%1\" konnte nicht geschrieben werden.", output->pdfPath) +
+            QStringLiteral("\n") + output->error);
+    }
+    PrintNext();
 }
 
 void TPrintForm::Preview(ReportKind kind, const std::vector<std::string>& files,
@@ -221,29 +309,12 @@ void TPrintForm::Preview(ReportKind kind, const std::vector<std::string>& files,
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(TranslateQ("Vorschau"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
-        const ReportResult result = PrintReport(kind, files, *target, head, once, this);
+        const ReportResult result = PrintReport(kind, files, *target, head, once);
         lastPages_ = result.pagesPrinted;
     });
     hide();
     preview.resize(900, 1000);
     preview.exec();
-}
-
-void TPrintForm::OutputStarting(int pageCount) {
-    ProgressBar->setRange(0, std::max(1, pageCount));
-    ProgressBar->setValue(0);
-}
-
-bool TPrintForm::PageStarting(int page, int pageCount) {
-    ProgressBar->setValue(std::min(page, ProgressBar->maximum()));
-    setWindowTitle(TranslateArgs("Seite %1 von %2", page, pageCount));
-    QApplication::processEvents();
-    return !cancelled_;
-}
-
-bool TPrintForm::Yield() {
-    QApplication::processEvents();
-    return !cancelled_;
 }
 
 }  // namespace scopra

@@ -1,13 +1,15 @@
 // The report form: runs a print job and, while it runs, is a small progress window with
-// "Abbrechen". The viewer calls PrintOK (shows the print dialog), AddFile once per
-// protocol and StartPrint; the reports go to the chosen printer, to a PDF file (the entry
-// "PDF" asks for its name) or to a preview window.
+// "Abbrechen", modal to the whole program. The viewer calls PrintOK (shows the print dialog),
+// AddFile once per protocol and StartPrint; the reports go to the chosen printer, to a PDF
+// file (the entry "PDF" asks for its name) or to a preview window. Printer and PDF output are
+// drawn off the GUI thread; StartPrint returns at once and `printingDone` tells the end.
 #pragma once
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,11 @@ class QPushButton;
 
 namespace scopra {
 
+class BackgroundWork;
 class TPrinterDialogForm;
 struct PrintChoices;
 
-class TPrintForm : public QDialog, public ReportProgress {
+class TPrintForm : public QDialog {
     Q_OBJECT
 
   public:
@@ -34,7 +37,7 @@ class TPrintForm : public QDialog, public ReportProgress {
     void SetPrinterDialog(TPrinterDialogForm* dialog) { printerDialog_ = dialog; }
 
     // The print job of the viewer: the dialog, then the covered rows (all, or the selected
-    // ones) in list order, then printing.
+    // ones) in list order, then printing. Ignored while a job prints.
     void PrintProtocols(const QStringList& paths, const QList<bool>& selected);
 
     bool PrintOK();
@@ -47,6 +50,8 @@ class TPrintForm : public QDialog, public ReportProgress {
     const std::vector<std::string>& ListFiles() const { return listFiles_; }
     const std::vector<std::string>& FamilyFiles() const { return familyFiles_; }
     int LastPagesPrinted() const { return lastPages_; }
+    // From StartPrint until `printingDone`.
+    bool Printing() const { return printing_; }
 
     // Where a PDF goes (a file dialog unless replaced; empty: nothing is printed).
     std::function<QString(const QString& suggestion)> AskPdfFileName;
@@ -55,27 +60,29 @@ class TPrintForm : public QDialog, public ReportProgress {
 
     void ButtonCancelClick();
 
-    // ReportProgress.
-    void OutputStarting(int pageCount) override;
-    bool PageStarting(int page, int pageCount) override;
-    bool Yield() override;
-
     QProgressBar* ProgressBar = nullptr;
     QPushButton* ButtonCancel = nullptr;
+
+  signals:
+    // The job has ended (printed, cancelled or failed); the form is hidden.
+    void printingDone();
 
   protected:
     void changeEvent(QEvent* event) override;
     void reject() override;
 
   private:
+    struct Output;
     void RetranslateUi();
-    void PrintOne(ReportKind kind, std::vector<std::string>& files);
-    void PrintToPrinter(ReportKind kind, const std::vector<std::string>& files,
-                        const PrintChoices& choices, const ReportHeadInfo& head,
-                        ReportOptions options);
+    // Prints the next report of the job that has protocols; hides the form after the last.
+    void PrintNext();
+    // Starts the output of one report; false when nothing runs in the background.
+    bool PrintOne(ReportKind kind, std::vector<std::string> files);
     void Preview(ReportKind kind, const std::vector<std::string>& files,
                  const PrintChoices& choices, const ReportHeadInfo& head,
                  const ReportOptions& options);
+    void ShowOutputProgress();
+    void OutputEnded();
     ReportHeadInfo HeadInfo(const PrintChoices& choices) const;
 
     TPrinterDialogForm* printerDialog_ = nullptr;
@@ -87,6 +94,11 @@ class TPrintForm : public QDialog, public ReportProgress {
     int reportLanguage_ = 0;
     bool cancelled_ = false;
     int lastPages_ = 0;
+    bool printing_ = false;
+    size_t nextKind_ = 0;  // the next report of the job
+    BackgroundWork* work_ = nullptr;
+    std::shared_ptr<Output> output_;  // the report being drawn in the background
+    int shownPageCount_ = -1;
 };
 
 }  // namespace scopra

@@ -96,6 +96,10 @@ void TPrinterDialogForm::BuildUi() {
     colorLayout->addWidget(RadioButtonColor);
     colorLayout->addWidget(RadioButtonGray);
     colorLayout->addWidget(RadioButtonBlack);
+    CheckBoxPdfA = new QCheckBox(GroupPrinterColor);
+    CheckBoxPdfA->setObjectName(QStringLiteral("CheckBoxPdfA"));
+    CheckBoxPdfA->setEnabled(false);
+    colorLayout->addWidget(CheckBoxPdfA);
     colorLayout->addStretch(1);
     printerLayout->addLayout(colorLayout);
     layout->addWidget(GroupPrinterColor, 1);
@@ -262,6 +266,7 @@ void TPrinterDialogForm::RetranslateUi() {
     RadioButtonColor->setText(TranslateQ("Farbig"));
     RadioButtonGray->setText(TranslateQ("Graustufen"));
     RadioButtonBlack->setText(TranslateQ("Schwarz/Weiss"));
+    CheckBoxPdfA->setText(TranslateQ("Archivformat PDF/A"));
     GroupBox1->setTitle(TranslateQ("Seiten"));
     LabelCopies->setText(TranslateQ("Kopien"));
     CheckBoxSort->setText(TranslateQ("Sortieren"));
@@ -389,6 +394,7 @@ void TPrinterDialogForm::FillBins(const QString& printer, const QString& current
 
 void TPrinterDialogForm::ListViewPrintersSelectItem() {
     const QString printer = SelectedPrinter();
+    CheckBoxPdfA->setEnabled(printer == kPdfPrinterName);
     if (printer.isEmpty()) {
         return;
     }
@@ -492,6 +498,7 @@ void TPrinterDialogForm::ButtonPrintClick() {
                     : RadioButtonPrintStat->isChecked() ? ReportKind::Family
                                                         : ReportKind::Page;
     choices_.printAll = RadioButtonFilesAll->isChecked();
+    choices_.pdfa = CheckBoxPdfA->isEnabled() && CheckBoxPdfA->isChecked();
     accept();
 }
 

@@ -41,6 +41,7 @@ struct PrintChoices {
     int zoomMode = 0;
     ReportKind kind = ReportKind::Page;
     bool printAll = false;  // "Alle aufgelisteten Messprotokolle"
+    bool pdfa = false;      // a PDF file for archives (PDF/A); only with kPdfPrinterName
 };
 
 class TPrinterDialogForm : public QDialog {
@@ -79,6 +80,7 @@ class TPrinterDialogForm : public QDialog {
     QRadioButton* RadioButtonColor = nullptr;
     QRadioButton* RadioButtonGray = nullptr;
     QRadioButton* RadioButtonBlack = nullptr;
+    QCheckBox* CheckBoxPdfA = nullptr;  // offered with the PDF entry only
     QGroupBox* GroupBox1 = nullptr;
     QLabel* LabelCopies = nullptr;
     QLineEdit* EditCopies = nullptr;

@@ -13,6 +13,16 @@
 
 namespace scopra {
 
+QString SingleLineText(QString text) {
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
 ReportCanvas::ReportCanvas(QPainter& painter, double deviceDpi, double frameLeftMm,
                            double frameTopMm)
     : painter_(painter),
@@ -108,22 +118,32 @@ void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double hei
         painter_.restore();
         return;
     }
-    // Lines laid out by hand (a text layout per label costs more than the rest of a page);
-    // the font shrinks until every line fits, so nothing needs clipping.
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Lines laid out by hand (a text layout per label costs more than the rest of a page).
+    // A line a little wider than the label takes a slightly smaller font; what is still wider
+    // is cut at the label's edge, so it never reaches into its neighbours and no clip is needed.
+    QStringList lines = text.split(QLatin1Char('\n'));
     std::vector<double> widths;
     widths.reserve(static_cast<size_t>(lines.size()));
     double widest = 0.0;
-    for (const QString& line : lines) {
+    for (QString& line : lines) {
+        for (QChar& c : line) {
+            if (c.category() == QChar::Other_Control) {
+                c = QLatin1Char(' ');
+            }
+        }
         widths.push_back(Advance(*fonts, line));
         widest = std::max(widest, widths.back());
     }
     if (widest > box.width()) {
-        const double factor =
-            std::max(kMinimumPoints, style.points * box.width() / widest * 0.98) / style.points;
+        const double factor = std::max(kSmallestFontShare, box.width() / widest * 0.98);
         fonts = &Fonts(style.points * factor, style.bold);
         for (size_t i = 0; i < widths.size(); ++i) {
-            widths[i] = Advance(*fonts, lines[static_cast<qsizetype>(i)]);
+            QString& line = lines[static_cast<qsizetype>(i)];
+            widths[i] = Advance(*fonts, line);
+            if (widths[i] > box.width()) {
+                line = FittingStart(*fonts, line, box.width());
+                widths[i] = Advance(*fonts, line);
+            }
         }
     }
     painter_.setFont(fonts->font);
@@ -146,6 +166,24 @@ void ReportCanvas::Label(double leftMm, double topMm, double widthMm, double hei
         }
         baseline += fonts->lineSpacing;
     }
+}
+
+QString ReportCanvas::FittingStart(const FontSet& fonts, const QString& line, double width) const {
+    qsizetype fits = 0;  // the longest start known to fit
+    qsizetype tooLong = line.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (Advance(fonts, line.left(middle)) <= width) {
+            fits = middle;
+        } else {
+            tooLong = middle;
+        }
+    }
+    // A character outside the basic plane is not split.
+    if (fits > 0 && line[fits - 1].isHighSurrogate()) {
+        --fits;
+    }
+    return line.left(fits);
 }
 
 void ReportCanvas::Shape(double leftMm, double topMm, double widthMm, double heightMm,

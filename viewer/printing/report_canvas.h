@@ -18,16 +18,22 @@
 
 namespace scopra {
 
-// A label's font and layout. A label that does not wrap keeps its lines ("\n" breaks them)
-// and takes a smaller font when its longest line is wider than the label, so that no text
-// is cut (down to kMinimumPoints).
+// A label's font and layout. A label that does not wrap keeps its lines ("\n" breaks them);
+// when a line is wider than the label, the label's font shrinks, to kSmallestFontShare of its
+// size at most, and what is still too wide is cut at the label's edge, so that it never
+// reaches into its neighbours. Other control characters print as blanks.
 struct TextStyle {
     double points = 8.0;
     bool bold = false;
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false;
 };
-inline constexpr double kMinimumPoints = 4.5;
+
+inline constexpr double kSmallestFontShare = 0.8;
+
+// A text the user typed for one line of the head (user, company, copyright): line breaks and
+// other control characters become blanks, so it stays on its line.
+QString SingleLineText(QString text);
 
 class ReportCanvas {
   public:
@@ -80,6 +86,8 @@ class ReportCanvas {
     };
     const FontSet& Fonts(double points, bool bold) const;
     double Advance(const FontSet& fonts, const QString& text) const;
+    // The longest start of `line` no wider than `width`.
+    QString FittingStart(const FontSet& fonts, const QString& line, double width) const;
 
     QPainter& painter_;
     double dpi_;

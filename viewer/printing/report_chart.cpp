@@ -48,8 +48,10 @@ const AxisFontMeasure& Measure() {
     return measure;
 }
 
-QString TickText(double value, int decimals) {
-    return QString::fromStdString(FormatValue(decimals, "", value));
+QString TickText(double value, int decimals, char decimalChar) {
+    NumberFormat format;
+    format.decimalChar = decimalChar;
+    return QString::fromStdString(FormatValue(format, decimals, "", value));
 }
 
 QColor ToColor(ChartColor c) {
@@ -136,6 +138,11 @@ ReportChart::~ReportChart() = default;
 void ReportChart::SetSizeMm(double widthMm, double heightMm) {
     widthPx_ = MmToPixels(widthMm);
     heightPx_ = MmToPixels(heightMm);
+    layoutValid_ = false;
+}
+
+void ReportChart::SetDecimalChar(char decimalChar) {
+    decimalChar_ = decimalChar;
     layoutValid_ = false;
 }
 
@@ -247,7 +254,7 @@ void ReportChart::ComputeLayout(const QPainter*, double) const {
     layout_.yLabels.clear();
     double labelWidth = 0.0;
     for (const double v : layout_.yTicks.values) {
-        layout_.yLabels.push_back(TickText(v, layout_.yTicks.decimals));
+        layout_.yLabels.push_back(TickText(v, layout_.yTicks.decimals, decimalChar_));
         labelWidth = std::max(labelWidth, m.Width(layout_.yLabels.back()));
     }
     const double leftMargin =
@@ -256,14 +263,14 @@ void ReportChart::ComputeLayout(const QPainter*, double) const {
         kTickLength + kGap + line + (bottomTitle_.isEmpty() ? 0.0 : kGap + line) + kGap;
     const double topMargin = line / 2 + kGap;
     // X labels need room for the widest of the ends.
-    const double endWidth =
-        std::max(m.Width(TickText(bottom_.min, 3)), m.Width(TickText(bottom_.max, 3)));
+    const double endWidth = std::max(m.Width(TickText(bottom_.min, 3, decimalChar_)),
+                                     m.Width(TickText(bottom_.max, 3, decimalChar_)));
     const double plotWidthGuess = std::max(1.0, widthPx_ - leftMargin - line);
     layout_.xTicks = ChooseAxisTicks(bottom_.min, bottom_.max, plotWidthGuess, endWidth + line);
     layout_.xLabels.clear();
     double lastWidth = 0.0;
     for (const double v : layout_.xTicks.values) {
-        layout_.xLabels.push_back(TickText(v, layout_.xTicks.decimals));
+        layout_.xLabels.push_back(TickText(v, layout_.xTicks.decimals, decimalChar_));
         lastWidth = m.Width(layout_.xLabels.back());
     }
     const double rightMargin = std::max(lastWidth / 2, line) + kGap;

@@ -27,6 +27,8 @@ class ReportChart : public Chart {
     ~ReportChart() override;
 
     void SetSizeMm(double widthMm, double heightMm);
+    // The decimal character of the tick labels.
+    void SetDecimalChar(char decimalChar);
     // Draws the chart into `target` (device units) of a painter on a device of `deviceDpi`.
     void Paint(QPainter& painter, const QRectF& target, double deviceDpi);
     // Points drawn by the last Paint (after the reduction), for measurements and tests.
@@ -88,6 +90,7 @@ class ReportChart : public Chart {
     AxisRange left_{0.0, 4096.0};
     QString bottomTitle_;
     QString leftTitle_;
+    char decimalChar_ = ',';
     ChartEvents* handler_ = nullptr;
     mutable Layout layout_;
     mutable bool layoutValid_ = false;

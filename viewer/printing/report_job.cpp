@@ -1,4 +1,5 @@
 #include "printing/report_job.h"
+#include "protocol/dictionary.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,12 +9,9 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <stdexcept>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -27,28 +25,20 @@
 #include "printing/report_canvas.h"
 #include "printing/report_pictures.h"
 #include "util/dates.h"
+#include "util/parallel_map.h"
 #include "util/trace.h"
 #include "util/translate.h"
 
 namespace scopra {
-namespace {
 
-// Qt's PDF writer compresses every page through two buffers of about 16 MB that it takes
-// and frees again. With glibc's defaults the freed top of the heap goes back to the system
-// at once and is taken again for the next page, whose memory then faults in afresh: that
-// cost a third of the time of a page report. Blocks below 32 MB come from the heap and up
-// to 64 MB of freed heap is kept (set once for the process; resident memory grows only by
-// what is actually written).
 void KeepPageBuffers() {
 #if defined(__GLIBC__)
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    static_cast<void>(kept);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
 }
+
+namespace {
 
 QLocale ReportLocale(int reportLanguage) {
     switch (reportLanguage) {
@@ -65,6 +55,19 @@ QLocale ReportLocale(int reportLanguage) {
         default:
             return QLocale(QLocale::English, QLocale::UnitedKingdom);
     }
+}
+
+// Dates and times on a report, the protocols' and the moment of printing alike: in the
+// system's format, unless the process has no locale of its own (C or POSIX, as for a nightly
+// job), then in the format of the report's language.
+QLocale ReportDateLocale(int reportLanguage) {
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::C ? ReportLocale(reportLanguage) : system;
+}
+
+// The report language of the texts being printed (the interface's, or the command line's).
+QLocale ReportDateLocale() {
+    return ReportDateLocale(ReportLanguageFor(DictionaryLanguage()));
 }
 
 // The long time format without a time zone: protocol times are wall-clock times. Asked for
@@ -91,7 +94,7 @@ QTime RecordTime(const DateRecord& r) {
 }
 
 QString PrintedAtText(int reportLanguage) {
-    const QLocale locale = ReportLocale(reportLanguage);
+    const QLocale locale = ReportDateLocale(reportLanguage);
     const QDateTime now = QDateTime::currentDateTime();
     return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            locale.toString(now.time(), LongTimeFormat(locale));
@@ -243,56 +246,38 @@ ReportResult PrintFamily(const std::vector<std::string>& files, QPainter& painte
     return result;
 }
 
-// Hands finished pages to the target in output order while workers draw the pages ahead.
-class PageQueue {
-  public:
-    PageQueue(size_t count, size_t window) : pages_(count), window_(window) {}
+// A page device that cannot be painted on.
+struct UnpaintableDevice : std::runtime_error {
+    UnpaintableDevice() : std::runtime_error("the page device cannot be painted on") {}
+};
 
-    // The next page a worker should draw, or no value when there is none or the run stops.
-    std::optional<size_t> Claim() {
-        std::unique_lock lock(mutex_);
-        spaceFree_.wait(lock, [this] { return stop_ || next_ < delivered_ + window_; });
-        if (stop_ || next_ >= pages_.size()) {
-            return std::nullopt;
+// What one drawing thread owns: its device, a painter on it and a drawer; made and ended on
+// that thread.
+class PageWorker {
+  public:
+    PageWorker(const ReportPlan& plan, ConcurrentReportPages& target)
+        : plan_(plan), device_(target.NewDevice()) {
+        if (!painter_.begin(&device_->Device())) {
+            throw UnpaintableDevice();
         }
-        return next_++;
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        drawer_.emplace(plan, painter_, device_->Device().logicalDpiX());
     }
-    void Finish(size_t index, std::string page) {
-        {
-            const std::lock_guard lock(mutex_);
-            pages_[index] = std::move(page);
-        }
-        pageReady_.notify_all();
-    }
-    // Page `index` when drawn, waiting at most `wait`.
-    std::optional<std::string> Take(size_t index, std::chrono::milliseconds wait) {
-        std::unique_lock lock(mutex_);
-        if (!pageReady_.wait_for(lock, wait, [&] { return pages_[index].has_value(); })) {
-            return std::nullopt;
-        }
-        std::optional<std::string> page = std::exchange(pages_[index], std::nullopt);
-        delivered_ = index + 1;
-        lock.unlock();
-        spaceFree_.notify_all();
-        return page;
-    }
-    void Stop() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        spaceFree_.notify_all();
+    ~PageWorker() { painter_.end(); }
+    PageWorker(const PageWorker&) = delete;
+    PageWorker& operator=(const PageWorker&) = delete;
+
+    // The page at `index` of the output order, drawn and finished.
+    std::string operator()(size_t index) {
+        drawer_->Draw(plan_.flow.output[index], nullptr);
+        return device_->TakePage();
     }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable spaceFree_;
-    std::condition_variable pageReady_;
-    std::vector<std::optional<std::string>> pages_;  // drawn and not yet taken
-    size_t window_;
-    size_t next_ = 0;
-    size_t delivered_ = 0;
-    bool stop_ = false;
+    const ReportPlan& plan_;
+    std::unique_ptr<ReportPageDevice> device_;
+    QPainter painter_;
+    std::optional<PageDrawer> drawer_;
 };
 
 }  // namespace
@@ -322,12 +307,12 @@ QString ReportJobName(ReportKind kind) {
 }
 
 QString DateText(int32_t seconds) {
-    return QLocale::system().toString(RecordDate(SecondsToDateRecord(seconds)),
-                                      QLocale::ShortFormat);
+    return ReportDateLocale().toString(RecordDate(SecondsToDateRecord(seconds)),
+                                       QLocale::ShortFormat);
 }
 
 QString TimeText(int32_t seconds) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale = ReportDateLocale();
     return locale.toString(RecordTime(SecondsToDateRecord(seconds)), LongTimeFormat(locale));
 }
 
@@ -342,8 +327,8 @@ void DrawCommonHead(ReportCanvas& c, const ReportHeadInfo& head, const QString& 
     c.HLine(0, 11.906, kFrameWidthMm, 1.0);
     c.HLine(0, 16.933, kFrameWidthMm, 0.25);
     const TextStyle bold9{9, true};
-    c.Label(2.117, 2.117, 52.917, 3.969, head.userName, bold9);
-    c.Label(2.117, 6.350, 52.917, 3.895, head.company, bold9);
+    c.Label(2.117, 2.117, 52.917, 3.969, SingleLineText(head.userName), bold9);
+    c.Label(2.117, 6.350, 52.917, 3.895, SingleLineText(head.company), bold9);
     c.Label(titleLeft, titleTop, 60.0, 5.292, title, {12, true, Qt::AlignHCenter});
     c.Label(127.0, 2.117, 41.275, 3.969, head.programName, bold9);
     c.Label(127.0, 6.350, 41.275, 3.969,
@@ -369,7 +354,8 @@ void DrawCommonFoot(ReportCanvas& c, const ReportHeadInfo& head) {
     c.Label(1.058, 1.058, 13.229, 2.910, QStringLiteral("D.1"), small);
     c.Label(16.933, 1.058, 26.458, 2.910, head.paperName, small);
     c.Label(46.038, 1.058, 52.917, 2.910, head.printerName, small);
-    c.Label(99.748, 1.058, 79.375, 2.910, head.copyright, {7, false, Qt::AlignRight});
+    c.Label(99.748, 1.058, 79.375, 2.910, SingleLineText(head.copyright),
+            {7, false, Qt::AlignRight});
 }
 
 ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
@@ -384,7 +370,6 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
       private:
         QPagedPaintDevice& device_;
     } pages(device);
-    KeepPageBuffers();
     return PrintReport(kind, files, pages, head, options, progress);
 }
 
@@ -459,54 +444,29 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
     if (progress != nullptr) {
         progress->OutputStarting(plan.flow.pageCount);
     }
-    const size_t count = plan.flow.output.size();
     // Each thread draws whole pages on a device of its own; at most a few pages per thread
     // wait to be written, so memory stays bounded however long the report is.
-    const size_t threads =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxPageThreads);
-    PageQueue queue(count, threads * 4);
-    std::vector<std::thread> workers;
-    for (size_t t = 0; t < std::min(threads, count); ++t) {
-        workers.emplace_back([&] {
-            const std::unique_ptr<ReportPageDevice> device = target.NewDevice();
-            QPainter painter;
-            if (!painter.begin(&device->Device())) {
-                return;
-            }
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
-            PageDrawer drawer(plan, painter, device->Device().logicalDpiX());
-            while (const std::optional<size_t> index = queue.Claim()) {
-                drawer.Draw(plan.flow.output[*index], nullptr);
-                queue.Finish(*index, device->TakePage());
-            }
-            painter.end();
-        });
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const int page = plan.flow.output[i];
-        if (progress != nullptr && !progress->PageStarting(page + 1, plan.flow.pageCount)) {
-            result.cancelled = true;
-            break;
-        }
-        std::optional<std::string> drawn;
-        while (!(drawn = queue.Take(i, std::chrono::milliseconds(50)))) {
-            if (progress != nullptr && !progress->Yield()) {
-                result.cancelled = true;
-                break;
-            }
-        }
-        if (result.cancelled) {
-            break;
-        }
-        if (!target.AddPage(*drawn)) {
-            result.failed = true;
-            break;
-        }
-        ++result.pagesPrinted;
-    }
-    queue.Stop();
-    for (std::thread& worker : workers) {
-        worker.join();
+    ParallelOptions parallel;
+    parallel.threads = std::min(HardwareThreads(), kMaxPageThreads);
+    parallel.ahead = parallel.threads * 4;
+    try {
+        ParallelMap(
+            plan.flow.output.size(), parallel, [&] { return PageWorker(plan, target); },
+            [&](size_t index, std::string&& drawn) {
+                const int page = plan.flow.output[index];
+                if (progress != nullptr && !progress->PageStarting(page + 1, plan.flow.pageCount)) {
+                    result.cancelled = true;
+                    return false;
+                }
+                if (!target.AddPage(drawn)) {
+                    result.failed = true;
+                    return false;
+                }
+                ++result.pagesPrinted;
+                return true;
+            });
+    } catch (const UnpaintableDevice&) {
+        result.failed = true;
     }
     return result;
 }

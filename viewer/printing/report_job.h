@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "display/chart_colors.h"
+#include "util/number_format.h"
+
 class QPagedPaintDevice;
 class QPaintDevice;
 
@@ -40,6 +43,10 @@ struct ReportOptions {
     int copies = 1;             // copies the output makes itself (1 when the printer makes them)
     bool collate = true;        // "Sortieren"
     bool anyComponent = false;  // DATA Compare not 0 (family report)
+    // The values' format and the IO/NIO curve colours, copied from the settings when the job
+    // starts: pages are drawn on several threads and never read the settings themselves.
+    NumberFormat numberFormat;
+    CurveColors curveColors;
     // The printable frame's top left corner on the paper, in mm.
     double frameLeftMm = 20.108;
     double frameTopMm = 18.854;
@@ -57,7 +64,7 @@ class ReportProgress {
         (void)pageCount;
         return true;
     }
-    // Before each protocol that is read (lets the user interface handle its input).
+    // Before each protocol the calling thread reads (a chance to cancel between them).
     virtual bool Yield() { return true; }
 };
 
@@ -69,6 +76,15 @@ struct ReportResult {
 
 // The report language for a user-interface language (0 Deutsch .. 6 Tschechisch).
 int ReportLanguageFor(int uiLanguage);
+
+// Qt's PDF writer (printers, the preview) compresses every page through two buffers of about
+// 16 MB that it takes and frees again. With glibc's defaults the freed top of the heap goes
+// back to the system at once and is taken again for the next page, whose memory then faults
+// in afresh: that cost a third of the time of a page report. Blocks below 32 MB then come
+// from the heap and up to 64 MB of freed heap is kept (resident memory grows only by what is
+// actually written). A setting of the whole process: called once at start-up, before any
+// thread runs.
+void KeepPageBuffers();
 // "Seite 1 von 3" in the report language.
 QString PageSetText(int reportLanguage, int page, int pageCount);
 

@@ -5,7 +5,6 @@
 
 #include "protocol/checksum.h"
 #include "protocol/curve_encoding.h"
-#include "util/number_format.h"
 #include "util/numbers.h"
 #include "util/text.h"
 #include "util/tokens.h"
@@ -114,7 +113,7 @@ PluginValue ReadPluginValue(std::string_view line) {
             value.value = std::to_string(reader.NextInt());
             break;
         case 3:
-            value.value = FormatByAxis("", AxisClass::General, reader.NextFloat());
+            value.number = reader.NextFloat();
             break;
         case 4:
             value.value = reader.Next();

@@ -14,6 +14,8 @@
 
 namespace scopra {
 
+struct NumberFormat;
+
 inline constexpr int kWindowCount = 10;
 inline constexpr int kSwitchResultCount = 15;
 inline constexpr int kSwitchResult2Count = 3;
@@ -115,9 +117,10 @@ struct CurvePoint {
 // PLUGINn "ValueK": type 0 none, 1 and 2 integer, 3 number, 4 text.
 struct PluginValue {
     int32_t type = 0;
-    // The value as the viewer shows it, without the unit: an integer's decimal digits, a
-    // number in the general precision, or the text token. At most kPluginTextLimit chars.
+    // An integer's decimal digits or the text token, at most kPluginTextLimit chars; empty
+    // for a number, which is kept in `number` and formatted where it is shown.
     std::string value;
+    double number = 0;
     std::string unit;
     std::string name;  // at most kPluginTextLimit characters
 };
@@ -152,6 +155,8 @@ struct MeasurementProtocol {
 
 // The value with its unit after one blank, as the viewer's and the page report's fields hold
 // it (cut to kPluginTextLimit characters).
-std::string PluginValueText(const PluginValue& value);
+// The value as shown, without and with its unit: a number in the format's general precision.
+std::string PluginValueWithoutUnit(const PluginValue& value, const NumberFormat& format);
+std::string PluginValueText(const PluginValue& value, const NumberFormat& format);
 
 }  // namespace scopra

@@ -30,9 +30,6 @@ struct NoCaseEqual {
 
 using NameMap = std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual>;
 
-// Room for the lines of a usual section (BASIC, WINDOW) from the start; longer ones grow.
-constexpr size_t kLinesReserved = 24;
-
 // Sections with few lines are searched directly; an index pays off for long ones (curve rows).
 constexpr size_t kIndexThreshold = 32;
 // A long section is searched directly for its first few lookups too: a reader that takes a
@@ -98,7 +95,6 @@ void ProtocolIni::Parse() {
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
             sections_.push_back(Section{line.substr(1, line.size() - 2), {}});
             current = &sections_.back();
-            current->lines.reserve(kLinesReserved);
             continue;
         }
         if (current == nullptr)

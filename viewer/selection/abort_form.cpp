@@ -52,6 +52,7 @@ void TAbortForm::Start() {
         move(area.x() + area.width() / 2 - width() / 2,
              area.y() + area.height() / 2 - height() / 2);
     }
+    ButtonCancel->setEnabled(true);
     show();
     raise();
     ButtonCancel->setFocus();
@@ -72,7 +73,9 @@ void TAbortForm::SetStatus(const QString& text) {
 }
 
 void TAbortForm::ButtonCancelClick() {
-    hide();
+    // The box stays, with its button pressed for good, until the search has stopped.
+    ButtonCancel->setEnabled(false);
+    emit cancelRequested();
 }
 
 void TAbortForm::reject() {

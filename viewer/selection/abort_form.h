@@ -1,5 +1,6 @@
-// "Messprotokolle durchsuchen": the small progress box shown while a search reads files. Its
-// "Abbrechen" only hides it; the search looks after each file whether it is still showing.
+// "Messprotokolle durchsuchen": the small progress box shown while a search runs. Its
+// "Abbrechen" (and Escape, and the close button) asks the search to stop; the search hides the
+// box once it has stopped.
 #pragma once
 
 #include <QDialog>
@@ -21,11 +22,13 @@ class TAbortForm : public QDialog {
     void SetMaximum(int maximum);
     void SetPosition(int position);
     void SetStatus(const QString& text);
-    bool Showing() const { return isVisible(); }
 
     QProgressBar* ProgressBar = nullptr;
     QLabel* LabelStatus = nullptr;
     QPushButton* ButtonCancel = nullptr;
+
+  signals:
+    void cancelRequested();
 
   public slots:
     void ButtonCancelClick();

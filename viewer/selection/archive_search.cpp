@@ -5,15 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "selection/basic_summary.h"
 #include "selection/candidates.h"
+#include "util/parallel_map.h"
 
 namespace scopra {
 namespace {
@@ -75,120 +72,45 @@ void ReadCandidate(const std::string& path, OpenFolder& folder, std::atomic<size
     bytesRead.fetch_add(bytes, std::memory_order_relaxed);
 }
 
-// Reads the heads of the candidates on several threads while the caller takes the results in
-// candidate order. Most of a search's time is spent in the file system (opening a file,
-// fetching its first block); with several reads under way that time overlaps. The readers
-// take the candidates in batches of consecutive ones (mostly of one folder), so that handing
-// over costs little, and stay at most kAheadBatches batches ahead of the caller, so that a
-// cancelled search stops soon and the results waiting take little memory.
-class HeadReaders {
+// Reads the heads of the candidates in batches of consecutive ones (mostly of one folder), so
+// that handing a batch over costs little next to its reads. Most of a search's time is spent
+// in the file system (opening a file, fetching its first block); with several batches read at
+// once that time overlaps.
+class BatchReader {
   public:
-    static constexpr size_t kBatch = 32;
-    static constexpr size_t kAheadBatches = 16;
+    BatchReader(const std::vector<std::string>& candidates, size_t batch,
+                std::atomic<size_t>& bytesRead)
+        : candidates_(candidates), batch_(batch), bytesRead_(bytesRead) {}
 
-    HeadReaders(const std::vector<std::string>& candidates, size_t threads)
-        : candidates_(candidates), ring_(kAheadBatches) {
-        for (Batch& batch : ring_)
-            batch.results.resize(kBatch);
-        threads_.reserve(threads);
-        try {
-            for (size_t t = 0; t < threads; ++t)
-                threads_.emplace_back([this] { Run(); });
-        } catch (...) {
-            Finish();  // the threads already started end; the caller reads on its own
-            throw;
+    std::vector<HeadResult> operator()(size_t number) {
+        const size_t first = number * batch_;
+        const size_t end = std::min(first + batch_, candidates_.size());
+        std::vector<HeadResult> results(end - first);
+        for (size_t i = first; i < end; ++i) {
+            HeadResult& result = results[i - first];
+            try {
+                ReadCandidate(candidates_[i], folder_, bytesRead_, result);
+            } catch (const std::exception& error) {
+                result.summary.reset();
+                result.error = error.what();
+            }
         }
-    }
-    ~HeadReaders() { Finish(); }
-    HeadReaders(const HeadReaders&) = delete;
-    HeadReaders& operator=(const HeadReaders&) = delete;
-
-    // The result of candidate `index`, once it is read. Called for 0, 1, 2, ... in turn.
-    HeadResult& Take(size_t index) {
-        Batch& batch = ring_[(index / kBatch) % kAheadBatches];
-        if (index % kBatch == 0) {
-            std::unique_lock lock(mutex_);
-            batchReady_.wait(lock, [&] { return batch.ready; });
-        }
-        return batch.results[index % kBatch];
-    }
-    // The caller is done with candidate `index`.
-    void Release(size_t index) {
-        if (index % kBatch != kBatch - 1 && index + 1 != candidates_.size())
-            return;
-        {
-            std::lock_guard lock(mutex_);
-            ring_[(index / kBatch) % kAheadBatches].ready = false;
-            consumed_ = index / kBatch + 1;
-        }
-        roomFree_.notify_all();
-    }
-
-    // Stops and waits for the readers (reads under way finish); the bytes they read in all.
-    size_t Finish() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        roomFree_.notify_all();
-        for (std::thread& thread : threads_) {
-            if (thread.joinable())
-                thread.join();
-        }
-        return bytesRead_.load();
+        return results;
     }
 
   private:
-    struct Batch {
-        std::vector<HeadResult> results;
-        bool ready = false;  // guarded by mutex_
-    };
-
-    void Run() {
-        OpenFolder folder;  // each reader its own
-        for (;;) {
-            size_t number = 0;
-            {
-                std::unique_lock lock(mutex_);
-                number = nextBatch_++;
-                if (number * kBatch >= candidates_.size())
-                    return;
-                roomFree_.wait(lock, [&] { return stop_ || number < consumed_ + kAheadBatches; });
-                if (stop_)
-                    return;
-            }
-            Batch& batch = ring_[number % kAheadBatches];
-            const size_t first = number * kBatch;
-            const size_t end = std::min(first + kBatch, candidates_.size());
-            for (size_t i = first; i < end; ++i) {
-                HeadResult& result = batch.results[i - first];
-                result = HeadResult();
-                try {
-                    ReadCandidate(candidates_[i], folder, bytesRead_, result);
-                } catch (const std::exception& error) {
-                    result.summary.reset();
-                    result.error = error.what();
-                }
-            }
-            {
-                std::lock_guard lock(mutex_);
-                batch.ready = true;
-            }
-            batchReady_.notify_one();
-        }
-    }
-
     const std::vector<std::string>& candidates_;
-    std::vector<Batch> ring_;
-    std::mutex mutex_;
-    std::condition_variable batchReady_;  // a batch was read
-    std::condition_variable roomFree_;    // the caller is done with a batch, or the end came
-    size_t nextBatch_ = 0;                // the next batch a reader takes
-    size_t consumed_ = 0;                 // batches the caller is done with
-    bool stop_ = false;
-    std::atomic<size_t> bytesRead_{0};
-    std::vector<std::thread> threads_;
+    size_t batch_;
+    std::atomic<size_t>& bytesRead_;
+    OpenFolder folder_;  // each reading thread its own
 };
+
+// Candidates per batch when several threads read; the calling thread alone reads one at a
+// time, each just before the caller takes it.
+constexpr size_t kBatch = 32;
+// Batches read ahead of the caller at most: a cancelled search stops soon, and the results
+// waiting take little memory.
+constexpr size_t kAheadBatches = 16;
 
 // Reading threads for a search: a few batches' worth of candidates pay for starting them.
 // Measured on 20 000 protocols with the walk itself on four threads, six readers beat four
@@ -197,9 +119,8 @@ class HeadReaders {
 // and closing files).
 size_t ReaderCount(size_t candidates) {
     constexpr size_t kMostReaders = 6;
-    constexpr size_t kCandidatesPerReader = 2 * HeadReaders::kBatch;
-    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-    return std::min({kMostReaders, cores, candidates / kCandidatesPerReader});
+    constexpr size_t kCandidatesPerReader = 2 * kBatch;
+    return std::min({kMostReaders, HardwareThreads(), candidates / kCandidatesPerReader});
 }
 
 }  // namespace
@@ -219,39 +140,19 @@ SearchOutcome SearchCandidates(const SearchCriteria& criteria,
     outcome.candidates = candidates.size();
     outcome.found.reserve(candidates.size());
 
-    // A small search reads on the calling thread; a larger one on reading threads.
-    const size_t readers = ReaderCount(candidates.size());
-    std::optional<HeadReaders> pool;
-    if (readers > 1) {
-        try {
-            pool.emplace(candidates, readers);
-        } catch (const std::system_error&) {
-            pool.reset();  // no thread to be had: read here
-        }
-    }
-    OpenFolder folder;
-    std::atomic<size_t> bytesRead{0};
-    HeadResult own;
-
-    for (size_t i = 0; i < candidates.size(); ++i) {
+    // The caller takes candidate `index` with its head read; false when cancelled before it.
+    const auto take = [&](size_t index, HeadResult& head) {
         if (observer.cancelled && observer.cancelled()) {
             outcome.cancelled = true;
-            break;
+            return false;
         }
-        const std::string& path = candidates[i];
+        const std::string& path = candidates[index];
         if (observer.candidate)
-            observer.candidate(i, candidates.size(), path);
+            observer.candidate(index, candidates.size(), path);
         ++outcome.read;
-        HeadResult* head = &own;
-        if (pool) {
-            head = &pool->Take(i);
-        } else {
-            own = HeadResult();
-            ReadCandidate(path, folder, bytesRead, own);
-        }
-        std::optional<ProtocolSummary>& summary = head->summary;
+        std::optional<ProtocolSummary>& summary = head.summary;
         if (!summary) {
-            outcome.unreadable.emplace_back(path, std::move(head->error));
+            outcome.unreadable.emplace_back(path, std::move(head.error));
         } else if (summary->time != 0 && PassesResultFilter(summary->result, criteria.result)) {
             FoundProtocol found;
             SplitCandidate(dataDir, path, found);
@@ -263,16 +164,31 @@ SearchOutcome SearchCandidates(const SearchCriteria& criteria,
                 observer.found(found);
             outcome.found.push_back(std::move(found));
         }
-        if (pool)
-            pool->Release(i);
-    }
+        return true;
+    };
+
+    // A small search reads on the calling thread; a larger one on reading threads.
+    ParallelOptions options;
+    options.threads = ReaderCount(candidates.size());
+    options.ahead = kAheadBatches;
+    const size_t batch = options.threads > 1 ? kBatch : 1;
+    std::atomic<size_t> bytesRead{0};
+    ParallelMap((candidates.size() + batch - 1) / batch, options,
+                [&] { return BatchReader(candidates, batch, bytesRead); },
+                [&](size_t number, std::vector<HeadResult>&& heads) {
+                    for (size_t i = 0; i < heads.size(); ++i) {
+                        if (!take(number * batch + i, heads[i]))
+                            return false;
+                    }
+                    return true;
+                });
     // Reads already under way when the search ended count as well.
-    outcome.bytesRead = pool ? pool->Finish() : bytesRead.load();
+    outcome.bytesRead = bytesRead.load();
     return outcome;
 }
 
 SearchOutcome SearchArchive(const SearchCriteria& criteria, const SearchObserver& observer) {
-    return SearchCandidates(criteria, CollectCandidates(criteria), observer);
+    return SearchCandidates(criteria, CollectCandidates(criteria, observer.cancelled), observer);
 }
 
 }  // namespace scopra

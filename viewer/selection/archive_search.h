@@ -33,7 +33,8 @@ struct SearchObserver {
     std::function<void(size_t index, size_t total, const std::string& path)> candidate;
     // A protocol passed the filters.
     std::function<void(const FoundProtocol& found)> found;
-    // Asked after each candidate; true stops the search before the next one is opened.
+    // Asked after each candidate (and by SearchArchive between the day folders of its walk);
+    // true stops the search before the next one is taken.
     std::function<bool()> cancelled;
 };
 

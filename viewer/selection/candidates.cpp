@@ -5,12 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
-#include <system_error>
-#include <thread>
 
 #include "selection/protocol_name.h"
+#include "util/parallel_map.h"
 #include "util/wildcard.h"
 
 namespace scopra {
@@ -57,14 +55,17 @@ void CollectDayFolder(const std::string& dayPath, const SearchCriteria& criteria
     }
 }
 
-// Threads for walking `dayFolders` folders, the caller's included: a handful of folders
-// each pays for starting one; beyond four the listings mostly contend in the kernel.
+// Threads for walking `dayFolders` folders: a handful of folders each pays for starting one;
+// beyond four the listings mostly contend in the kernel.
 size_t WalkThreads(size_t dayFolders) {
     constexpr size_t kMostThreads = 4;
     constexpr size_t kFoldersPerThread = 16;
-    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-    return std::max<size_t>(1, std::min({kMostThreads, cores, dayFolders / kFoldersPerThread}));
+    return std::max<size_t>(
+        1, std::min({kMostThreads, HardwareThreads(), dayFolders / kFoldersPerThread}));
 }
+// Day folders are handed over in groups of consecutive ones: a single folder's listing is
+// too short to pay for a hand-over of its own.
+constexpr size_t kFoldersPerGroup = 8;
 
 }  // namespace
 
@@ -125,7 +126,8 @@ std::vector<std::string> ListEntries(const std::string& directory, EntryKind kin
     return names;
 }
 
-std::vector<std::string> CollectCandidates(const SearchCriteria& criteria) {
+std::vector<std::string> CollectCandidates(const SearchCriteria& criteria,
+                                           const std::function<bool()>& cancelled) {
     const std::string dataDir = WithTrailingSeparator(criteria.dataDirectory);
 
     std::vector<std::string> dayFolders;
@@ -145,34 +147,35 @@ std::vector<std::string> CollectCandidates(const SearchCriteria& criteria) {
     }
 
     // Listing folders is mostly time in the kernel, and listings of different folders do
-    // not wait for each other: the day folders are shared out among a few threads, each
-    // day's candidates kept in its own slot so that the order stays that of the folders.
-    std::vector<std::vector<std::string>> perDay(dayFolders.size());
-    std::atomic<size_t> nextDay{0};
-    const auto walk = [&] {
-        for (size_t i = nextDay++; i < dayFolders.size(); i = nextDay++)
-            CollectDayFolder(dayFolders[i], criteria, perDay[i]);
-    };
-    std::vector<std::thread> helpers;
-    const size_t helperCount = WalkThreads(dayFolders.size()) - 1;
-    helpers.reserve(helperCount);
-    try {
-        for (size_t t = 0; t < helperCount; ++t)
-            helpers.emplace_back(walk);
-    } catch (const std::system_error&) {
-        // No further thread to be had: the ones started and this one share the work.
-    }
-    walk();
-    for (std::thread& helper : helpers)
-        helper.join();
-
-    size_t total = 0;
-    for (const std::vector<std::string>& day : perDay)
-        total += day.size();
+    // not wait for each other: the day folders are listed on a few threads, and their
+    // candidates join the list in the order of the folders.
+    // Every candidate ends in the list anyway, so the listing threads need not wait for the
+    // list to take what they found.
     std::vector<std::string> candidates;
-    candidates.reserve(total);
-    for (std::vector<std::string>& day : perDay)
-        std::move(day.begin(), day.end(), std::back_inserter(candidates));
+    const size_t groups = (dayFolders.size() + kFoldersPerGroup - 1) / kFoldersPerGroup;
+    ParallelOptions options;
+    options.threads = WalkThreads(dayFolders.size());
+    options.ahead = std::max<size_t>(1, groups);
+    ParallelMap(
+        groups, options,
+        [&] {
+            return [&](size_t group) {
+                std::vector<std::string> found;
+                const size_t end = std::min(dayFolders.size(), (group + 1) * kFoldersPerGroup);
+                for (size_t day = group * kFoldersPerGroup; day < end; ++day)
+                    CollectDayFolder(dayFolders[day], criteria, found);
+                return found;
+            };
+        },
+        [&](size_t, std::vector<std::string>&& found) {
+            if (cancelled && cancelled())
+                return false;
+            if (candidates.empty())
+                candidates = std::move(found);
+            else
+                std::move(found.begin(), found.end(), std::back_inserter(candidates));
+            return true;
+        });
     return candidates;
 }
 

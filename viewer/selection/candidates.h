@@ -1,6 +1,7 @@
 // The walk over the archive: data directory / year / day / component / protocol file.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ std::vector<std::string> ListEntries(const std::string& directory, EntryKind kin
 
 // The full paths of the protocol files the search reads, folder by folder in name order:
 // in every matching component folder of every day folder that the date selection allows, the
-// "*.txt" files whose batch and number match.
-std::vector<std::string> CollectCandidates(const SearchCriteria& criteria);
+// "*.txt" files whose batch and number match. `cancelled`, when given, is asked on the calling
+// thread before the files of each few day folders join the list; true ends the walk with
+// what it has.
+std::vector<std::string> CollectCandidates(const SearchCriteria& criteria,
+                                           const std::function<bool()>& cancelled = {});
 
 }  // namespace scopra

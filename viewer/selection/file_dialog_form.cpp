@@ -20,11 +20,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "frame/background_work.h"
+#include "frame/deferred_icon.h"
 #include "frame/settings.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
 #include "frame/window_positions.h"
 #include "selection/abort_form.h"
+#include "selection/archive_search.h"
 #include "selection/browse_layout.h"
 #include "selection/browse_list_model.h"
 #include "selection/checked_date_edit.h"
@@ -44,7 +47,7 @@ const QString kPositionKey = QStringLiteral("FileDialog");
 QToolButton* ViewButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(DeferredStandardIcon(icon));  // read when the page is first shown
     button->setCheckable(true);
     button->setAutoRaise(true);
     return button;
@@ -121,6 +124,13 @@ TFileDialogForm::TFileDialogForm(QWidget* parent) : QDialog(parent), today_(Loca
 
     documentsFolder_ = PersonalFolder();
     GoToFolder(documentsFolder_);
+
+    searchRun_ = [](const SearchCriteria& criteria, const SearchObserver& observer) {
+        return SearchArchive(criteria, observer);
+    };
+    searchWork_ = new BackgroundWork(this);
+    connect(searchWork_, &BackgroundWork::progress, this, &TFileDialogForm::ShowSearchProgress);
+    connect(searchWork_, &BackgroundWork::finished, this, &TFileDialogForm::SearchEnded);
 }
 
 TFileDialogForm::~TFileDialogForm() {
@@ -274,11 +284,11 @@ QWidget* TFileDialogForm::BuildBrowsePage() {
     SLabel1->setBuddy(SEditDirectory);
     SDocumentsDir = new QToolButton(page);
     SDocumentsDir->setObjectName(QStringLiteral("SDocumentsDir"));
-    SDocumentsDir->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    SDocumentsDir->setIcon(DeferredStandardIcon(QStyle::SP_DirHomeIcon));
     SDocumentsDir->setAutoRaise(true);
     SDataDir = new QToolButton(page);
     SDataDir->setObjectName(QStringLiteral("SDataDir"));
-    SDataDir->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
+    SDataDir->setIcon(DeferredStandardIcon(QStyle::SP_DriveHDIcon));
     SDataDir->setAutoRaise(true);
     SButtonReport = ViewButton(page, "SButtonReport", QStyle::SP_FileDialogDetailedView);
     SButtonList = ViewButton(page, "SButtonList", QStyle::SP_FileDialogListView);

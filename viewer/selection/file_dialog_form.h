@@ -11,6 +11,8 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "selection/date_presets.h"
@@ -28,6 +30,7 @@ class QTreeWidgetItem;
 
 namespace scopra {
 
+class BackgroundWork;
 class BrowseListModel;
 class CheckedDateEdit;
 class FolderChooser;
@@ -35,6 +38,8 @@ class FoundListModel;
 class ProtocolListView;
 class TAbortForm;
 class TFolderTree;
+struct SearchObserver;
+struct SearchOutcome;
 
 class TFileDialogForm : public QDialog {
     Q_OBJECT
@@ -46,9 +51,13 @@ class TFileDialogForm : public QDialog {
     explicit TFileDialogForm(QWidget* parent = nullptr);
     ~TFileDialogForm() override;
 
-    // The progress box shown while a search reads files (the program's one, created after
-    // the dialog); a search without one makes its own.
+    // The progress box shown while a search runs (the program's one, created after the
+    // dialog); a search without one makes its own.
     void SetAbortForm(TAbortForm* abortForm);
+    // The search "Suchen" runs, off the GUI thread: SearchArchive unless replaced.
+    using SearchRun =
+        std::function<SearchOutcome(const SearchCriteria&, const SearchObserver& observer)>;
+    void SetSearchRun(SearchRun run);
     // Where "Anderer Pfad ..." asks for another data directory (the folder selection
     // dialog); without one the button does nothing but show the current directory.
     void SetFolderChooser(FolderChooser* chooser);
@@ -67,6 +76,8 @@ class TFileDialogForm : public QDialog {
     FoundListModel* FoundModel() const { return foundModel_; }
     BrowseListModel* BrowseModel() const { return browseModel_; }
     TAbortForm* AbortForm() const { return abortForm_; }
+    // From "Suchen" until the search has ended and its rows are listed.
+    bool Searching() const;
 
     // The search page's criteria as its controls hold them now.
     SearchCriteria CurrentCriteria() const;
@@ -80,6 +91,8 @@ class TFileDialogForm : public QDialog {
     // "Öffnen" (or a double click on a protocol): the chosen full paths, in list order, for
     // the viewer. The viewer runs modally; the dialog stays open behind it.
     void protocolsChosen(const QStringList& paths);
+    // A search has ended (completed or cancelled); its rows are listed and sorted.
+    void searchFinished();
 
   public slots:
     // Shows the dialog without blocking its owner (the main window's "Öffnen ...").
@@ -131,6 +144,8 @@ class TFileDialogForm : public QDialog {
     void AButtonCheckName();
     void SFileViewSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
     void HandOver(const QStringList& paths);
+    void ShowSearchProgress();
+    void SearchEnded();
     QString BrowseFolderPrefix() const;
 
     // Search page controls.
@@ -178,6 +193,11 @@ class TFileDialogForm : public QDialog {
     QLabel* StatusPanel = nullptr;
 
     TAbortForm* abortForm_ = nullptr;
+    BackgroundWork* searchWork_ = nullptr;
+    SearchRun searchRun_;
+    // What the running search hands over to the window (file_dialog_search.cpp).
+    struct SearchState;
+    std::shared_ptr<SearchState> search_;
     FoundListModel* foundModel_ = nullptr;
     BrowseListModel* browseModel_ = nullptr;
 
@@ -187,7 +207,6 @@ class TFileDialogForm : public QDialog {
     QStringList selectedFiles_;
     OpenMode openMode_ = kOpenFolder;
     QString documentsFolder_;
-    bool searching_ = false;
 
     TodayClock today_;
     FolderChooser* folderChooser_ = nullptr;

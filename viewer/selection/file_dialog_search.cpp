@@ -3,33 +3,38 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
+#include "frame/background_work.h"
 #include "frame/folder_chooser.h"
 #include "frame/help.h"
 #include "frame/ui_language.h"
 #include "selection/abort_form.h"
 #include "selection/archive_search.h"
-#include "selection/candidates.h"
 #include "selection/checked_date_edit.h"
 #include "selection/file_dialog_form.h"
 #include "selection/found_list_model.h"
 #include "selection/protocol_list_view.h"
 
 namespace scopra {
-namespace {
 
-// The search lets the user interface run between files; more often than a screen refresh
-// would only slow the search down.
-constexpr qint64 kEventInterval = 15;  // milliseconds
-
-}  // namespace
+// What the running search hands over to the window: the rows found and not yet listed, and
+// how far it has come. Written on the search thread, taken on the GUI thread.
+struct TFileDialogForm::SearchState {
+    std::atomic<size_t> position{0};  // the candidate being taken
+    std::atomic<size_t> total{0};     // candidates, once the walk is done
+    std::mutex mutex;
+    std::vector<FoundProtocol> pending;  // guarded by mutex
+    std::string status;                  // the last row found; guarded by mutex
+    size_t candidates = 0;               // read by the window once the search has ended
+};
 
 void TFileDialogForm::AComboRangeChange() {
     DatePickers pickers;
@@ -65,63 +70,81 @@ SearchCriteria TFileDialogForm::CurrentCriteria() const {
     return criteria;
 }
 
+bool TFileDialogForm::Searching() const {
+    return searchWork_->Running();
+}
+
+void TFileDialogForm::SetSearchRun(SearchRun run) {
+    searchRun_ = std::move(run);
+}
+
 void TFileDialogForm::AButtonSearchClick() {
-    if (searching_)
+    if (searchWork_->Running())
         return;
-    searching_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     foundCount_ = 0;
-    const SearchCriteria criteria = CurrentCriteria();
-    const std::vector<std::string> candidates = CollectCandidates(criteria);
     foundModel_->Clear();
+    // The box comes up at once, before the walk over the archive; it is modal to the whole
+    // program until the search has ended, so nothing starts a second one meanwhile.
+    if (abortForm_ == nullptr)
+        abortForm_ = new TAbortForm(this);
+    connect(abortForm_, &TAbortForm::cancelRequested, searchWork_, &BackgroundWork::Cancel,
+            Qt::UniqueConnection);
+    abortForm_->Start();
 
-    if (!candidates.empty()) {
-        if (abortForm_ == nullptr)
-            abortForm_ = new TAbortForm(this);
-        abortForm_->Start();
-        abortForm_->SetMaximum(static_cast<int>(candidates.size()) - 1);
+    auto state = std::make_shared<SearchState>();
+    search_ = state;
+    searchWork_->Start(
+        [state, run = searchRun_, criteria = CurrentCriteria()](const std::stop_token& stop) {
+            SearchObserver observer;
+            observer.candidate = [&](size_t index, size_t total, const std::string&) {
+                state->total.store(total, std::memory_order_relaxed);
+                state->position.store(index, std::memory_order_relaxed);
+            };
+            observer.found = [&](const FoundProtocol& found) {
+                const std::lock_guard lock(state->mutex);
+                state->status = found.folder + '/' + found.fileName;
+                state->pending.push_back(found);
+            };
+            observer.cancelled = [&] { return stop.stop_requested(); };
+            state->candidates = run(criteria, observer).candidates;
+        });
+}
+
+void TFileDialogForm::ShowSearchProgress() {
+    if (!search_)
+        return;
+    SearchState& state = *search_;
+    std::vector<FoundProtocol> rows;
+    std::string status;
+    {
+        const std::lock_guard lock(state.mutex);
+        rows.swap(state.pending);
+        status.swap(state.status);
     }
+    if (const size_t total = state.total.load(std::memory_order_relaxed); total > 0) {
+        abortForm_->SetMaximum(static_cast<int>(total) - 1);
+        abortForm_->SetPosition(static_cast<int>(state.position.load(std::memory_order_relaxed)));
+    }
+    if (!status.empty())
+        abortForm_->SetStatus(QString::fromStdString(status));
+    if (!rows.empty()) {
+        foundCount_ += static_cast<int>(rows.size());
+        foundModel_->AddRows(std::move(rows));
+    }
+}
 
-    // Rows wait here between two turns of the event loop and then join the list together.
-    std::vector<FoundProtocol> pending;
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    size_t checks = 0;
-    SearchObserver observer;
-    observer.candidate = [this](size_t index, size_t, const std::string&) {
-        abortForm_->SetPosition(static_cast<int>(index));
-    };
-    observer.found = [this, &pending](const FoundProtocol& found) {
-        abortForm_->SetStatus(QString::fromStdString(found.folder + '/' + found.fileName));
-        ++foundCount_;
-        pending.push_back(found);
-    };
-    observer.cancelled = [&]() {
-        // Called before each candidate: after the first one the user interface gets its turn,
-        // so that "Abbrechen" takes effect.
-        if (checks++ == 0)
-            return false;
-        if (checks == 2 || sinceEvents.elapsed() >= kEventInterval) {
-            foundModel_->AddRows(std::move(pending));
-            pending.clear();
-            QApplication::processEvents();
-            sinceEvents.restart();
-        }
-        return !abortForm_->Showing();
-    };
-    SearchCandidates(criteria, candidates, observer);
-    foundModel_->AddRows(std::move(pending));
-
-    if (!candidates.empty()) {
-        abortForm_->hide();
+void TFileDialogForm::SearchEnded() {
+    abortForm_->hide();
+    if (search_->candidates > 0)
         SortByColumn(FoundListModel::kMeasureDate);
-    }
+    search_.reset();
     AButtonOpen->setEnabled(foundModel_->rowCount() > 0);
     if (AButtonOpen->isEnabled())
         AButtonOpen->setFocus();
     ShowFileCount();
     QApplication::restoreOverrideCursor();
-    searching_ = false;
+    emit searchFinished();
 }
 
 void TFileDialogForm::SortByColumn(int column) {

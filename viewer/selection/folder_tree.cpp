@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "frame/deferred_icon.h"
 #include "frame/ui_language.h"
 #include "selection/folder_tree_model.h"
 #include "selection/folder_tree_paths.h"
@@ -53,12 +54,14 @@ TFolderTree::TFolderTree(QWidget* parent)
     : QTreeView(parent), env_(SystemEnvironment()), relay_(std::make_shared<Relay>()) {
     relay_->tree = this;
     model_ = new FolderTreeModel(this);
-    QStyle* s = style();
-    model_->SetIcons(
-        {s->standardIcon(QStyle::SP_DirHomeIcon), s->standardIcon(QStyle::SP_ComputerIcon),
-         s->standardIcon(QStyle::SP_DriveNetIcon), s->standardIcon(QStyle::SP_DriveNetIcon),
-         s->standardIcon(QStyle::SP_TrashIcon), s->standardIcon(QStyle::SP_DirIcon),
-         s->standardIcon(QStyle::SP_DirLinkIcon), s->standardIcon(QStyle::SP_DriveHDIcon)});
+    // Read when the tree is first drawn: both trees of the program are created at start-up.
+    const QIcon network = DeferredStandardIcon(QStyle::SP_DriveNetIcon);
+    model_->SetIcons({DeferredStandardIcon(QStyle::SP_DirHomeIcon),
+                      DeferredStandardIcon(QStyle::SP_ComputerIcon), network, network,
+                      DeferredStandardIcon(QStyle::SP_TrashIcon),
+                      DeferredStandardIcon(QStyle::SP_DirIcon),
+                      DeferredStandardIcon(QStyle::SP_DirLinkIcon),
+                      DeferredStandardIcon(QStyle::SP_DriveHDIcon)});
     setModel(model_);
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,11 +86,10 @@ TFolderTree::TFolderTree(QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit Change(SelectedNode()); });
     if (qGuiApp != nullptr) {
+        // The session ends: the tree stops watching folders.
         connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-            if (!OnEndSessionQuery || OnEndSessionQuery()) {
-                delete watcher_;
-                watcher_ = nullptr;
-            }
+            delete watcher_;
+            watcher_ = nullptr;
         });
     }
 }

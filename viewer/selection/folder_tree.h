@@ -71,9 +71,6 @@ class TFolderTree : public QTreeView {
     TDisplayMode DisplayMode() const;
     void SetDisplayMode(TDisplayMode mode);
 
-    // Asked when the session ends; true (or no handler) stops watching.
-    std::function<bool()> OnEndSessionQuery;
-
     // Nodes are valid until the branch holding them is listed anew or the tree is taken down.
     const FolderNode* SelectedNode() const;
     QString SelectedPath() const;

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "util/file_attributes.h"
+
 namespace scopra {
 namespace {
 
@@ -184,6 +186,32 @@ bool AtomicFile::TakeOwnerAndMode(const struct stat& from, bool ownerRequired, s
     return true;
 }
 
+bool AtomicFile::TakeAttributes(int from, std::string* error) {
+    if (fd_ < 0) {
+        SetError(error, "no temporary file", EBADF);
+        return false;
+    }
+    struct stat source {};
+    if (::fstat(from, &source) != 0)
+        return Fail(error, "cannot examine " + target_, errno);
+    std::string reason;
+    if (!CopyAclAndAttributes(from, fd_, &reason)) {
+        Discard();
+        if (error != nullptr)
+            *error = "cannot give the new file what " + target_ + " carries: " + reason;
+        return false;
+    }
+    // Setting an ACL may clear the set-group-ID bit; the bits are to stay as they were. With
+    // an ACL the group bits are its mask, which the ACL just set to the same value.
+    struct stat own {};
+    if (::fstat(fd_, &own) != 0)
+        return Fail(error, "cannot examine " + temp_, errno);
+    if ((own.st_mode & 07777) != (source.st_mode & 07777) &&
+        ::fchmod(fd_, source.st_mode & 07777) != 0)
+        return Fail(error, "cannot set the permissions of " + temp_, errno);
+    return true;
+}
+
 bool AtomicFile::Finish(bool flushToDisk, std::string* error) {
     if (fd_ < 0) {
         SetError(error, "no temporary file", EBADF);
@@ -273,8 +301,28 @@ bool AtomicFile::CreateToReplace(const std::string& path, std::string* error) {
         return false;
     }
 
-    return Create(path, error) &&
-           (!replacesFile || TakeOwnerAndMode(old, /*ownerRequired=*/false, error));
+    if (!Create(path, error))
+        return false;
+    if (!replacesFile)
+        return true;
+    if (!TakeOwnerAndMode(old, /*ownerRequired=*/false, error))
+        return false;
+    // What the old file carries besides its mode is read through a descriptor of it (without
+    // following a link that replaced it meanwhile, and without waiting on anything but a
+    // regular file). A file the caller may write but not read is opened for writing only.
+    int from = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (from < 0 && errno == EACCES)
+        from = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (from < 0)
+        return Fail(error, "cannot open " + path, errno);
+    struct stat opened {};
+    const bool same =
+        ::fstat(from, &opened) == 0 && opened.st_dev == old.st_dev && opened.st_ino == old.st_ino;
+    const bool taken = same && TakeAttributes(from, error);
+    ::close(from);
+    if (!same)
+        return Fail(error, "cannot replace " + path + " (it was replaced meanwhile)", EBUSY);
+    return taken;
 }
 
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error,

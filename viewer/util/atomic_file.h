@@ -41,8 +41,9 @@ class AtomicFile {
     bool Create(const std::string& path, std::string* error = nullptr);
     // Create for a file that is to replace whatever is at `path`, with the rules of
     // SaveFileAtomically: a symlink there is replaced, not followed; an existing regular file
-    // only when the caller may change it (its permission bits, and where the caller may set
-    // them its owner and group, go to the new file); anything else is refused. For writers
+    // only when the caller may change it (its permission bits, ACL and extended attributes,
+    // and where the caller may set them its owner and group, go to the new file); anything
+    // else is refused. For writers
     // that stream into Descriptor() rather than hand over all bytes at once.
     bool CreateToReplace(const std::string& path, std::string* error = nullptr);
 
@@ -55,6 +56,13 @@ class AtomicFile {
     // one); without, owner and group are kept where the caller may set them.
     bool TakeOwnerAndMode(const struct stat& from, bool ownerRequired,
                           std::string* error = nullptr);
+
+    // The new file takes the POSIX ACL and the extended attributes of the open file `from`
+    // (any descriptor of it), after TakeOwnerAndMode: an ACL that cannot be kept fails (the
+    // group would otherwise get what the ACL mask allowed), and so does an attribute of the
+    // user namespace; attributes of other namespaces that the caller may not set are left
+    // out. The permission bits stay those of `from`.
+    bool TakeAttributes(int from, std::string* error = nullptr);
 
     // Flushes the file to the disk (with `flushToDisk`) and closes it; every step checked.
     bool Finish(bool flushToDisk, std::string* error = nullptr);
@@ -94,7 +102,8 @@ struct SaveOptions {
 // Writes `bytes` as the file at `path`, through an AtomicFile. A symlink at the path is
 // replaced by the new file, never written through. An existing regular file is replaced only
 // when the caller may write it (its permissions, and at least one of its write bits set); the
-// new file keeps its permission bits and, where the caller may set them, its owner and group.
+// new file keeps its permission bits, ACL and extended attributes and, where the caller may set
+// them, its owner and group.
 // A new file gets 0666 less the umask. On any failure the old file stays as it was and false
 // is returned with the reason in `error`.
 bool SaveFileAtomically(const std::string& path, std::string_view bytes,

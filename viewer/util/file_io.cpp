@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,7 +23,34 @@ void SetError(std::string* error, const std::string& what, int code) {
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error) {
+std::string TooLargeReason(size_t limit) {
+    return "too large (more than " + std::to_string(limit >> 20) + " MiB)";
+}
+
+bool CanReadFile(const std::string& path, std::string* error, size_t limit) {
+    std::string reason;
+    FileDescriptor file = OpenRegularFile(path, &reason);
+    if (!file.valid()) {
+        if (error)
+            *error = "cannot open " + path + ": " + reason;
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0 && static_cast<uint64_t>(info.st_size) > limit) {
+        if (error)
+            *error = "cannot read " + path + ": " + TooLargeReason(limit);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error,
+                                         size_t limit) {
+    const auto tooLarge = [&]() -> std::optional<std::string> {
+        if (error)
+            *error = "cannot read " + path + ": " + TooLargeReason(limit);
+        return std::nullopt;
+    };
     std::string reason;
     FileDescriptor file = OpenRegularFile(path, &reason);
     if (!file.valid()) {
@@ -33,6 +61,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
     struct stat info {};
     std::string bytes;
     if (::fstat(file.get(), &info) == 0 && info.st_size > 0) {
+        if (static_cast<uint64_t>(info.st_size) > limit)
+            return tooLarge();
         // Read straight into the text, without a bounce buffer; what the file may have grown
         // since fstat is read below.
         const auto expected = static_cast<size_t>(info.st_size);
@@ -65,6 +95,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
         }
         if (n == 0)
             break;
+        // A file that grows while it is read (or reports no size) is held to the same limit.
+        if (bytes.size() + static_cast<size_t>(n) > limit)
+            return tooLarge();
         bytes.append(buffer, static_cast<size_t>(n));
     }
     return bytes;

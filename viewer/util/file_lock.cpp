@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "util/atomic_file.h"
+#include "util/write_back_rule.h"
 
 namespace scopra {
 namespace {
@@ -57,7 +58,7 @@ std::optional<LockedFile> LockedFile::Open(const std::string& path, std::string*
         if (fd < 0) {
             const int code = errno;
             if (code == ELOOP && error != nullptr)
-                *error = "not changed: " + path + " is a symbolic link";
+                *error = "not changed: " + path + ": a symbolic link";
             else
                 SetError(error, "cannot open " + path + " for writing", code);
             return std::nullopt;
@@ -68,12 +69,10 @@ std::optional<LockedFile> LockedFile::Open(const std::string& path, std::string*
             SetError(error, "cannot examine " + path, errno);
             return std::nullopt;
         }
-        if (!S_ISREG(info.st_mode)) {
-            SetError(error, "not a regular file: " + path, EINVAL);
-            return std::nullopt;
-        }
-        if (!MayChangeFile(path, info)) {
-            SetError(error, "not changed: " + path + " is write-protected", EACCES);
+        // The same rule the host asks before it passes a protocol to a plug-in.
+        if (std::optional<std::string> refusal = WriteBackRefusal(path, info)) {
+            if (error != nullptr)
+                *error = "not changed: " + path + ": " + *refusal;
             return std::nullopt;
         }
         if (!LockExclusive(fd, deadline)) {
@@ -165,7 +164,8 @@ bool LockedFile::Replace(std::string_view bytes, std::string* error, bool flushT
         return false;
     }
     AtomicFile file;
-    if (!file.Create(path_, error) || !file.TakeOwnerAndMode(info, /*ownerRequired=*/true, error))
+    if (!file.Create(path_, error) || !file.TakeOwnerAndMode(info, /*ownerRequired=*/true, error) ||
+        !file.TakeAttributes(fd_, error))
         return false;
     file.Write(bytes);
     if (!file.Finish(flushToDisk, error))

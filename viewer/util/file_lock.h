@@ -4,10 +4,10 @@
 // that was waited for on the old one is stale; the lock is only taken as held once the locked
 // file is still the one the path names.
 //
-// Only the caller's own writable files are changed: a file the caller may not write, a
-// write-protected one (no write bit set), a symlink or anything but a regular file is left
-// alone, and the new file keeps the owner, group and permission bits of the old one (when
-// the owner cannot be kept the file is not replaced).
+// Only files the write-back rule allows are changed (util/write_back_rule.h: not a symlink,
+// a regular file the caller may write, one link only, in a folder the caller may write), and
+// the new file keeps the owner, group, permission bits, ACL and extended attributes of the
+// old one (when the owner or the ACL cannot be kept the file is not replaced).
 #pragma once
 
 #include <sys/stat.h>
@@ -29,8 +29,8 @@ class LockedFile {
     // regular file is taken), waits up to `wait` for the exclusive lock and makes sure that
     // the path still names the locked file (if another process has replaced it meanwhile,
     // its replacement is opened and locked instead). No value, with the reason in `error`,
-    // when the file is missing, not a regular file, not to be changed by the caller (see
-    // MayChangeFile) or the lock is not had in time.
+    // when the write-back rule refuses the file (WriteBackRefusal) or the lock is not had in
+    // time.
     static std::optional<LockedFile> Open(const std::string& path, std::string* error = nullptr,
                                           std::chrono::milliseconds wait = kDefaultWait);
 
@@ -44,12 +44,12 @@ class LockedFile {
     // The whole content, read through the locked descriptor.
     std::optional<std::string> Read(std::string* error = nullptr) const;
 
-    // Replaces the file by `bytes` through an AtomicFile with the locked file's owner, group
-    // and permission bits. The new file takes the path only while the path still names the
-    // locked file: a file deleted (or replaced by anything but this lock's holder) in the
-    // meantime is not brought back. On any failure the file stays as it was and false is
-    // returned. The lock is held until the object is destroyed; afterwards it protects
-    // nothing, since the path names the new file.
+    // Replaces the file by `bytes` through an AtomicFile with the locked file's owner, group,
+    // permission bits, ACL and extended attributes (AtomicFile::TakeAttributes). The new file takes
+    // the path only while the path still names the locked file: a file deleted (or replaced by
+    // anything but this lock's holder) in the meantime is not brought back. On any failure the file
+    // stays as it was and false is returned. The lock is held until the object is destroyed;
+    // afterwards it protects nothing, since the path names the new file.
     bool Replace(std::string_view bytes, std::string* error = nullptr, bool flushToDisk = true);
 
     const std::string& Path() const { return path_; }

@@ -6,35 +6,19 @@
 #include <cstdlib>
 
 namespace scopra {
-namespace {
-
-NumberFormatState& State() {
-    static NumberFormatState state;
-    return state;
+NumberFormat NumberFormat::ForRange(double xMin, double xMax, double yMin, double yMax) const {
+    NumberFormat format = *this;
+    format.autoDecimalsX = AutoDecimals(totalDigits, xMax, xMin);
+    format.autoDecimalsY = AutoDecimals(totalDigits, yMax, yMin);
+    return format;
 }
 
-}  // namespace
-
-const NumberFormatState& NumberFormat() {
-    return State();
-}
-
-void SetNumberFormat(char decimalChar, int fixedPrecision, int totalDigits) {
-    NumberFormatState& state = State();
-    state.decimalChar = decimalChar;
-    state.fixedPrecision = fixedPrecision;
-    state.totalDigits = totalDigits;
-}
-
-void SetAutoDecimals(double xMin, double xMax, double yMin, double yMax) {
-    NumberFormatState& state = State();
-    state.autoDecimalsX = AutoDecimals(state.totalDigits, xMax, xMin);
-    state.autoDecimalsY = AutoDecimals(state.totalDigits, yMax, yMin);
-}
-
-void ResetAutoDecimals() {
-    State().autoDecimalsX = -1;
-    State().autoDecimalsY = -1;
+int NumberFormat::DecimalsByAxis(AxisClass axisClass) const {
+    if (axisClass == AxisClass::X && autoDecimalsX >= 0)
+        return autoDecimalsX;
+    if (axisClass == AxisClass::Y && autoDecimalsY >= 0)
+        return autoDecimalsY;
+    return fixedPrecision;
 }
 
 int AutoDecimals(int totalDigits, double from, double to) {
@@ -48,7 +32,7 @@ int AutoDecimals(int totalDigits, double from, double to) {
     return decimals > 0 ? decimals : 0;
 }
 
-std::string FormatValue(int decimals, std::string_view unit, double x) {
+std::string FormatValue(const NumberFormat& format, int decimals, std::string_view unit, double x) {
     int digits = std::abs(decimals);
     char buffer[400];
     int length = std::snprintf(buffer, sizeof buffer, "%.*f", digits, x);
@@ -66,7 +50,7 @@ std::string FormatValue(int decimals, std::string_view unit, double x) {
         text.erase(0, 1);
     size_t point = text.find('.');
     if (point != std::string::npos) {
-        char decimalChar = State().decimalChar;
+        char decimalChar = format.decimalChar;
         text[point] = decimalChar;
         if (decimals < 0) {
             while (!text.empty() && text.back() == '0')
@@ -82,25 +66,16 @@ std::string FormatValue(int decimals, std::string_view unit, double x) {
     return text;
 }
 
-int DecimalsByAxis(AxisClass axisClass) {
-    const NumberFormatState& state = State();
-    int decimals = state.fixedPrecision;
-    if (axisClass == AxisClass::X && state.autoDecimalsX >= 0)
-        decimals = state.autoDecimalsX;
-    if (axisClass == AxisClass::Y && state.autoDecimalsY >= 0)
-        decimals = state.autoDecimalsY;
-    return decimals;
+std::string FormatByAxis(const NumberFormat& format, std::string_view unit, AxisClass axisClass,
+                         double x) {
+    return FormatValue(format, format.DecimalsByAxis(axisClass), unit, x);
 }
 
-std::string FormatByAxis(std::string_view unit, AxisClass axisClass, double x) {
-    return FormatValue(DecimalsByAxis(axisClass), unit, x);
-}
-
-double ParseDisplayedValue(std::string_view text) {
+double ParseDisplayedValue(const NumberFormat& format, std::string_view text) {
     std::string kept;
     kept.reserve(text.size());
     bool replaced = false;
-    char decimalChar = State().decimalChar;
+    char decimalChar = format.decimalChar;
     for (char c : text) {
         if (!replaced && c == decimalChar) {
             c = '.';

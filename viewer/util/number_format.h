@@ -1,6 +1,7 @@
 // Formatting of displayed numbers: fixed or automatic decimals, the chosen decimal character
-// and a unit. The format is process-wide: the settings set it, the protocol being shown sets
-// the automatic decimals.
+// and a unit. A format is a plain value: the settings or the command line make one, and the
+// protocol being shown or printed derives its own with the automatic decimals of its range.
+// Nothing here is shared between threads.
 #pragma once
 
 #include <string>
@@ -10,28 +11,29 @@ namespace scopra {
 
 enum class AxisClass { General = 0, X = 1, Y = 2 };
 
-struct NumberFormatState {
+struct NumberFormat {
     char decimalChar = ',';
     int fixedPrecision = -6;  // n >= 0: exactly n decimals; -n: at most n decimals
     int totalDigits = -1;     // 4..10, or -1 when automatic decimals are off
     int autoDecimalsX = -1;
     int autoDecimalsY = -1;
-};
 
-const NumberFormatState& NumberFormat();
-void SetNumberFormat(char decimalChar, int fixedPrecision, int totalDigits);
-void SetAutoDecimals(double xMin, double xMax, double yMin, double yMax);
-void ResetAutoDecimals();
+    // This format with the automatic decimals of a protocol's X and Y ranges.
+    NumberFormat ForRange(double xMin, double xMax, double yMin, double yMax) const;
+    // The decimals FormatByAxis uses for an axis class: the automatic decimals of X or Y when
+    // in force, else fixedPrecision.
+    int DecimalsByAxis(AxisClass axisClass) const;
+
+    friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
 
 // Decimals for a range of `totalDigits` significant digits; -1 when totalDigits is negative
 // or the range is empty (so that the fixed decimals apply).
 int AutoDecimals(int totalDigits, double from, double to);
 
-std::string FormatValue(int decimals, std::string_view unit, double x);
-// The decimals FormatByAxis uses for an axis class: the automatic decimals of X or Y when in
-// force, else FixedPrecision.
-int DecimalsByAxis(AxisClass axisClass);
-std::string FormatByAxis(std::string_view unit, AxisClass axisClass, double x);
-double ParseDisplayedValue(std::string_view text);
+std::string FormatValue(const NumberFormat& format, int decimals, std::string_view unit, double x);
+std::string FormatByAxis(const NumberFormat& format, std::string_view unit, AxisClass axisClass,
+                         double x);
+double ParseDisplayedValue(const NumberFormat& format, std::string_view text);
 
 }  // namespace scopra

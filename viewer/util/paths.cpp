@@ -59,14 +59,6 @@ std::string AbsoluteFolderFromEnv(const char* name) {
     return WithSeparator(value);
 }
 
-std::string UserConfigFolder() {
-    std::string dir = AbsoluteFolderFromEnv("XDG_CONFIG_HOME");
-    if (!dir.empty())
-        return dir;
-    std::string home = AbsoluteFolderFromEnv("HOME");
-    return home.empty() ? std::string() : home + ".config/";
-}
-
 std::string CommonConfigFolder() {
     const char* value = std::getenv("XDG_CONFIG_DIRS");
     std::string_view list = value ? value : "";
@@ -93,6 +85,14 @@ std::string ProgramFilePath(std::string_view programPath) {
 
 }  // namespace
 
+std::string UserConfigHome() {
+    std::string dir = AbsoluteFolderFromEnv("XDG_CONFIG_HOME");
+    if (!dir.empty())
+        return dir;
+    std::string home = AbsoluteFolderFromEnv("HOME");
+    return home.empty() ? std::string() : home + ".config/";
+}
+
 void InitDirectories(std::string_view programPath) {
     Directories& dirs = Dirs();
     dirs.startDir = WithSeparator(CurrentDirectory());
@@ -103,7 +103,7 @@ void InitDirectories(std::string_view programPath) {
     dirs.moduleDir = dirs.programDir;
     dirs.moduleName = dirs.programName;
 
-    dirs.userDataDir = UserConfigFolder();
+    dirs.userDataDir = UserConfigHome();
     if (dirs.userDataDir.empty())
         dirs.userDataDir = dirs.programDir;
     dirs.commonDataDir = CommonConfigFolder();

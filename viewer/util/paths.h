@@ -22,6 +22,9 @@ struct Directories {
 // or an empty text, takes the running file from /proc/self/exe) and makes the program
 // directory current.
 void InitDirectories(std::string_view programPath);
+// The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config/;
+// empty when neither is known.
+std::string UserConfigHome();
 // Sets the current directory back to the start directory.
 void RestoreStartDirectory();
 const Directories& ProgramDirectories();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 extern char** environ;
 
@@ -129,6 +130,10 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
     ::close(report[0]);
     WaitFor(intermediate);
     return reported && started == 1 ? 0 : -1;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace scopra

@@ -15,4 +15,9 @@ namespace scopra {
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                bool waitForEnd = false);
 
+// A write beyond the process's file size limit (ulimit -f) then fails with EFBIG, as on a
+// full disk, instead of ending the program by SIGXFSZ without a word and leaving temporary
+// files: the writers report it and clean up. Called once at the start of every program.
+void IgnoreFileSizeSignal();
+
 }  // namespace scopra

@@ -58,34 +58,4 @@ double TokenReader::NextFloat() {
     return ParseFloat(TokenText(raw));
 }
 
-namespace {
-
-struct SharedCursor {
-    std::string buffer;
-    TokenReader reader;
-};
-
-SharedCursor& Cursor() {
-    static SharedCursor cursor;
-    return cursor;
-}
-
-}  // namespace
-
-void SetTokenSource(std::string_view text) {
-    SharedCursor& cursor = Cursor();
-    cursor.buffer.assign(text);
-    cursor.reader.SetSource(cursor.buffer);
-}
-
-std::string NextToken() {
-    return Cursor().reader.Next();
-}
-int32_t NextInt() {
-    return Cursor().reader.NextInt();
-}
-double NextFloat() {
-    return Cursor().reader.NextFloat();
-}
-
 }  // namespace scopra

@@ -34,10 +34,4 @@ class TokenReader {
     bool started_ = false;
 };
 
-// The program's one shared cursor (the reader copies the text it is given).
-void SetTokenSource(std::string_view text);
-std::string NextToken();
-int32_t NextInt();
-double NextFloat();
-
 }  // namespace scopra
