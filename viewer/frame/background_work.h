@@ -48,11 +48,14 @@ class BackgroundWork : public QObject {
     void finished();
 
   private:
+    // On the pool's thread: runs job_, then tells its end through ended_.
+    void RunJob();
     void JobEnded();
 
     QFutureWatcher<void> watcher_;
     QTimer tick_;
     std::stop_source stop_;
+    Job job_;
     bool running_ = false;
     // Written by the job as its last act, read by JobEnded: the hand-over of what it wrote.
     std::atomic<bool> ended_{false};
