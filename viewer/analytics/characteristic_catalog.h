@@ -1,0 +1,40 @@
+// The characteristic keys met across many protocols, each with a slot number of its own, and
+// their order in statistics and tables.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "analytics/characteristics.h"
+
+namespace scopra {
+
+class CharacteristicCatalog {
+  public:
+    // The slot of the characteristic's key, added on first sight (the unit first met stays).
+    size_t Slot(const RankedCharacteristic& characteristic);
+    // The slot of a key, or npos when it was never met.
+    size_t Find(const std::string& key) const;
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    size_t Size() const { return entries_.size(); }
+    const std::string& Key(size_t slot) const { return entries_[slot].key; }
+    const std::string& Unit(size_t slot) const { return entries_[slot].unit; }
+    // Every slot in the order stats lists the keys: by group, then place within the group,
+    // plug-in keys in the order first met.
+    std::vector<size_t> OrderedSlots() const;
+
+  private:
+    struct Entry {
+        std::string key;
+        std::string unit;
+        CharacteristicGroup group;
+        int64_t position;
+    };
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t> slots_;
+};
+
+}  // namespace scopra
