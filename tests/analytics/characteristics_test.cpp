@@ -161,6 +161,14 @@ TEST(CharacteristicCatalog, OrdersAcrossProtocolsByGroupThenPlace) {
                                               "curve.ymax.x", "curve.ymax.y", "numeric.2",
                                               "numeric.9", "plugin.B.z", "plugin.A.a"}));
     EXPECT_EQ(catalog.Unit(catalog.Find("curve.ymax.y")), "kN");
+    EXPECT_TRUE(catalog.OtherUnits(catalog.Find("curve.ymax.y")).empty());
+    // The same key in another unit is noted.
+    const MeasurementProtocol third =
+        LoadProtocolFromBytes("[BASIC]\nCurve=1 2 3 4 5 6 7 8\nUnitY=N\n", "c");
+    for (const RankedCharacteristic& value : ExtractRankedCharacteristics(third))
+        catalog.Slot(value);
+    EXPECT_EQ(catalog.OtherUnits(catalog.Find("curve.ymax.y")), std::vector<std::string>{"N"});
+    EXPECT_TRUE(catalog.OtherUnits(catalog.Find("curve.ymax.x")).empty());
     EXPECT_EQ(catalog.Find("numeric.3"), CharacteristicCatalog::npos);
 }
 

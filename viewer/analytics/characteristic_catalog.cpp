@@ -13,7 +13,11 @@ size_t CharacteristicCatalog::Slot(const RankedCharacteristic& characteristic) {
         const int64_t position = characteristic.group == CharacteristicGroup::Plugin
                                      ? static_cast<int64_t>(entries_.size())
                                      : characteristic.position;
-        entries_.push_back(Entry{value.key, value.unit, characteristic.group, position});
+        entries_.push_back(Entry{value.key, value.unit, characteristic.group, position, {}});
+    } else if (Entry& entry = entries_[it->second]; value.unit != entry.unit) {
+        std::vector<std::string>& others = entry.otherUnits;
+        if (std::find(others.begin(), others.end(), value.unit) == others.end())
+            others.push_back(value.unit);
     }
     return it->second;
 }

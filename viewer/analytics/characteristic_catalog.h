@@ -22,6 +22,11 @@ class CharacteristicCatalog {
     size_t Size() const { return entries_.size(); }
     const std::string& Key(size_t slot) const { return entries_[slot].key; }
     const std::string& Unit(size_t slot) const { return entries_[slot].unit; }
+    // The units met for the key beside the first one (the values then mix units: a
+    // component measured in N on one station and in kN on another).
+    const std::vector<std::string>& OtherUnits(size_t slot) const {
+        return entries_[slot].otherUnits;
+    }
     // Every slot in the order stats lists the keys: by group, then place within the group,
     // plug-in keys in the order first met.
     std::vector<size_t> OrderedSlots() const;
@@ -32,6 +37,7 @@ class CharacteristicCatalog {
         std::string unit;
         CharacteristicGroup group;
         int64_t position;
+        std::vector<std::string> otherUnits;
     };
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> slots_;

@@ -51,6 +51,8 @@ class StatisticsTable {
 
     // Groups in ascending order of their names.
     std::vector<StatisticsGroup> Result() const;
+    // The keys met, with their units (to tell keys whose values came in several units).
+    const CharacteristicCatalog& Catalog() const { return catalog_; }
 
   private:
     Grouping grouping_;
