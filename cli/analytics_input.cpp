@@ -20,7 +20,7 @@ struct ReadResult {
 }  // namespace
 
 bool ReadProtocols(std::span<const std::string_view> files, ProtocolParts parts,
-                   const std::function<void(MeasurementProtocol&&)>& take) {
+                   const std::function<void(size_t, MeasurementProtocol&&)>& take) {
     bool allRead = true;
     Progress progress(files.size());
     ParallelOptions options;
@@ -36,7 +36,7 @@ bool ReadProtocols(std::span<const std::string_view> files, ProtocolParts parts,
         },
         [&](size_t i, ReadResult&& result) {
             if (result.error.empty()) {
-                take(std::move(result.protocol));
+                take(i, std::move(result.protocol));
             } else {
                 progress.Message(CannotReadLine(files[i], result.error));
                 allRead = false;

@@ -13,11 +13,11 @@
 
 namespace scopra::cli {
 
-// Reads every file (on several threads, `parts` of each) and hands the protocols to `take`
-// in argument order, with a progress bar. A file that cannot be read is named on stderr and
-// left out; the result is false when any was.
+// Reads every file (on several threads, `parts` of each) and hands the protocols with their
+// index in `files` to `take`, in argument order, with a progress bar. A file that cannot be
+// read is named on stderr and left out; the result is false when any was.
 bool ReadProtocols(std::span<const std::string_view> files, ProtocolParts parts,
-                   const std::function<void(MeasurementProtocol&&)>& take);
+                   const std::function<void(size_t, MeasurementProtocol&&)>& take);
 
 // Names on stderr every key whose values came in more than one unit: they are taken as they
 // stand, so their statistics mix the units.

@@ -35,17 +35,20 @@ constexpr std::string_view kUsage =
 constexpr OptionSpec kSpecs[] = {{"--points", true}, {"--all", false}, {"--rank", false}};
 
 struct Entry {
-    std::string path;
+    std::string_view path;
     bool io = false;
-    std::vector<CurvePoint> forward;  // the forward part alone, to keep memory small
+    bool read = false;  // readable in the first pass
+    std::optional<XRange> extent;
+    std::optional<size_t> row;  // its row of samples on the grid (second pass)
+    bool sampled = false;
 };
 
-std::string RangeMessage(std::span<const std::span<const CurvePoint>> parts) {
-    double firstX = parts.front().front().x;
-    double lastX = parts.front().back().x;
-    for (std::span<const CurvePoint> part : parts) {
-        firstX = std::max(firstX, part.front().x);
-        lastX = std::min(lastX, part.back().x);
+std::string RangeMessage(std::span<const std::optional<XRange>> extents) {
+    double firstX = extents.front()->low;
+    double lastX = extents.front()->high;
+    for (const std::optional<XRange>& extent : extents) {
+        firstX = std::max(firstX, extent->low);
+        lastX = std::min(lastX, extent->high);
     }
     return "scopra-cli: the curves have no common X range (the largest first X, " +
            NumberText(firstX) + ", lies above the smallest largest X, " + NumberText(lastX) + ")\n";
@@ -64,47 +67,68 @@ int RunEnvelope(std::span<const std::string_view> args) {
         pointsText ? static_cast<size_t>(ParseIntOption("--points", *pointsText, 2, 1000000)) : 200;
     const bool all = parsed.Has("--all");
     const bool rank = parsed.Has("--rank");
-    if (parsed.Positional().empty())
+    const std::vector<std::string_view>& files = parsed.Positional();
+    if (files.empty())
         throw UsageError("envelope needs at least one PROTOCOL");
 
-    std::vector<Entry> entries;
+    // Two passes keep no curve in memory: the first finds each forward part's X range, the
+    // second samples every curve onto the grid the ranges give.
+    std::vector<Entry> entries(files.size());
     bool complete =
-        ReadProtocols(parsed.Positional(), ProtocolParts::All, [&](MeasurementProtocol&& protocol) {
-            std::span<const CurvePoint> forward = ForwardPart(protocol.curve);
-            entries.push_back(Entry{std::move(protocol.path),
-                                    protocol.basics.result == 0,
-                                    {forward.begin(), forward.end()}});
+        ReadProtocols(files, ProtocolParts::All, [&](size_t i, MeasurementProtocol&& protocol) {
+            Entry& entry = entries[i];
+            entry.path = files[i];
+            entry.io = protocol.basics.result == 0;
+            entry.read = true;
+            entry.extent = ForwardExtent(ForwardPart(protocol.curve));
         });
-
-    std::vector<std::span<const CurvePoint>> parts;
+    std::vector<std::optional<XRange>> extents;
     for (const Entry& entry : entries) {
-        if (!all && !entry.io)
+        if (!entry.read || (!all && !entry.io))
             continue;
-        if (entry.forward.empty()) {
+        if (!entry.extent) {
             std::fprintf(stderr, "scopra-cli: %s has no curve; left out of the envelope\n",
-                         entry.path.c_str());
+                         std::string(entry.path).c_str());
             complete = false;
             continue;
         }
-        parts.emplace_back(entry.forward);
+        extents.push_back(entry.extent);
     }
-    if (parts.empty()) {
+    if (extents.empty()) {
         std::fputs(all ? "scopra-cli: no protocol with a curve to make the envelope of\n"
                        : "scopra-cli: no IO protocol with a curve to make the envelope of "
                          "(--all takes every protocol)\n",
                    stderr);
         return kExitAttention;
     }
-    const std::optional<XRange> range = CommonXRange(parts);
+    const std::optional<XRange> range = CommonXRange(extents);
     if (!range) {
-        std::fputs(RangeMessage(parts).c_str(), stderr);
+        std::fputs(RangeMessage(extents).c_str(), stderr);
         return kExitAttention;
     }
     const std::vector<double> grid = EnvelopeGrid(*range, points);
-    std::vector<std::vector<double>> samples;
-    samples.reserve(parts.size());
-    for (std::span<const CurvePoint> part : parts)
-        samples.push_back(SampleOnGrid(part, grid));
+
+    std::vector<std::string_view> readable;
+    std::vector<size_t> entryOf;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& entry = entries[i];
+        if (entry.read && (rank || ((all || entry.io) && entry.extent))) {
+            entry.row = readable.size();
+            readable.push_back(files[i]);
+            entryOf.push_back(i);
+        }
+    }
+    SampleMatrix matrix(readable.size(), grid.size());
+    complete &=
+        ReadProtocols(readable, ProtocolParts::All, [&](size_t i, MeasurementProtocol&& protocol) {
+            SampleOnGrid(ForwardPart(protocol.curve), grid, matrix.Row(i));
+            entries[entryOf[i]].sampled = true;
+        });
+    std::vector<std::span<const double>> samples;
+    for (const Entry& entry : entries) {
+        if ((all || entry.io) && entry.extent && entry.sampled)
+            samples.push_back(matrix.Row(*entry.row));
+    }
     const std::vector<EnvelopePoint> envelope = ComputeEnvelope(grid, samples);
 
     std::string out = "x\tn\tmin\tmedian\tmax\n";
@@ -117,12 +141,19 @@ int RunEnvelope(std::span<const std::string_view> args) {
     WriteOut(out);
     if (rank) {
         std::vector<std::optional<double>> distances;
-        distances.reserve(entries.size());
-        for (const Entry& entry : entries)
-            distances.push_back(DistanceFromMedian(SampleOnGrid(entry.forward, grid), envelope));
+        std::vector<size_t> ranked;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].read)
+                continue;
+            distances.push_back(entries[i].sampled
+                                    ? DistanceFromMedian(matrix.Row(*entries[i].row), envelope)
+                                    : std::nullopt);
+            ranked.push_back(i);
+        }
         out = "\n";
-        for (size_t i : RankByDistance(distances))
-            out += TsvCell(entries[i].path) + '\t' + NumberText(distances[i]) + '\n';
+        for (size_t i : RankByDistance(distances)) {
+            out += TsvCell(entries[ranked[i]].path) + '\t' + NumberText(distances[i]) + '\n';
+        }
         WriteOut(out);
     }
     return FlushOut() && complete ? kExitOk : kExitAttention;

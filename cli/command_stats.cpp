@@ -162,7 +162,7 @@ int RunStats(std::span<const std::string_view> args) {
 
     // Statistics read no curve: its rows are left undecoded.
     const bool allRead = ReadProtocols(parsed.Positional(), ProtocolParts::WithoutCurve,
-                                       [&](MeasurementProtocol&& protocol) {
+                                       [&](size_t, MeasurementProtocol&& protocol) {
                                            if (Counts(filter, protocol.basics))
                                                table.Add(protocol);
                                        });

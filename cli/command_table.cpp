@@ -240,7 +240,8 @@ int RunTable(std::span<const std::string_view> args) {
 
     Table table;
     const bool allRead = ReadProtocols(
-        parsed.Positional(), ProtocolParts::WithoutCurve, [&table](MeasurementProtocol&& p) {
+        parsed.Positional(), ProtocolParts::WithoutCurve,
+        [&table](size_t, MeasurementProtocol&& p) {
             Row row{std::move(p.path),
                     p.basics.time,
                     ResultText(p.basics.result),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,7 +23,10 @@ TEST(Envelope, ThreeCurvesWorkedByHand) {
     EXPECT_EQ(parts[0].size(), 3U);
     EXPECT_EQ(parts[2].size(), 3U);
     // Largest first X 2, smallest largest X 8.
-    const std::optional<XRange> range = CommonXRange(parts);
+    std::vector<std::optional<XRange>> extents;
+    for (std::span<const CurvePoint> part : parts)
+        extents.push_back(ForwardExtent(part));
+    const std::optional<XRange> range = CommonXRange(extents);
     ASSERT_TRUE(range);
     EXPECT_EQ(range->low, 2);
     EXPECT_EQ(range->high, 8);
@@ -37,7 +41,8 @@ TEST(Envelope, ThreeCurvesWorkedByHand) {
     // X 6 ends C's first segment, which holds it first: 8, not the falling segment.
     EXPECT_EQ(samples[2], (std::vector<double>{0, 4, 8, 6}));
 
-    const std::vector<EnvelopePoint> envelope = ComputeEnvelope(grid, samples);
+    const std::vector<std::span<const double>> rows(samples.begin(), samples.end());
+    const std::vector<EnvelopePoint> envelope = ComputeEnvelope(grid, rows);
     const double expected[4][3] = {{0, 2, 3}, {4, 4, 5}, {6, 6, 8}, {6, 6, 8}};
     ASSERT_EQ(envelope.size(), 4U);
     for (size_t i = 0; i < 4; ++i) {
@@ -76,14 +81,16 @@ TEST(Envelope, NoCommonRange) {
     const Curve left = {{0, 0}, {2, 1}};
     const Curve right = {{3, 0}, {5, 1}};
     const Curve empty;
-    const std::vector<std::span<const CurvePoint>> apart = {left, right};
+    const std::vector<std::optional<XRange>> apart = {ForwardExtent(left), ForwardExtent(right)};
     EXPECT_FALSE(CommonXRange(apart));
-    const std::vector<std::span<const CurvePoint>> withEmpty = {left, empty};
+    const std::vector<std::optional<XRange>> withEmpty = {ForwardExtent(left),
+                                                          ForwardExtent(empty)};
     EXPECT_FALSE(CommonXRange(withEmpty));
     EXPECT_FALSE(CommonXRange({}));
     // A curve that shares no grid point has no distance and comes last.
     const std::vector<double> grid = {0, 1, 2};
-    const std::vector<std::vector<double>> samples = {SampleOnGrid(left, grid)};
+    const std::vector<double> sample = SampleOnGrid(left, grid);
+    const std::vector<std::span<const double>> samples = {sample};
     const std::vector<EnvelopePoint> envelope = ComputeEnvelope(grid, samples);
     const std::optional<double> outside = DistanceFromMedian(SampleOnGrid(right, grid), envelope);
     EXPECT_FALSE(outside);
@@ -93,7 +100,14 @@ TEST(Envelope, NoCommonRange) {
 
 TEST(Envelope, EvenCountMedianIsTheMeanOfTheMiddleTwo) {
     const std::vector<double> grid = {0, 1};
-    const std::vector<std::vector<double>> samples = {{1, NAN}, {4, 10}, {2, 20}, {8, NAN}};
+    // Rows of one matrix, as the command line keeps them.
+    SampleMatrix matrix(4, 2);
+    const double values[4][2] = {{1, NAN}, {4, 10}, {2, 20}, {8, NAN}};
+    std::vector<std::span<const double>> samples;
+    for (size_t row = 0; row < 4; ++row) {
+        std::copy(values[row], values[row] + 2, matrix.Row(row).begin());
+        samples.push_back(matrix.Row(row));
+    }
     const std::vector<EnvelopePoint> envelope = ComputeEnvelope(grid, samples);
     EXPECT_EQ(envelope[0].n, 4U);
     EXPECT_EQ(envelope[0].median, 3);

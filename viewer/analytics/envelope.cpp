@@ -10,22 +10,33 @@ namespace scopra {
 std::span<const CurvePoint> ForwardPart(std::span<const CurvePoint> curve) {
     if (curve.empty())
         return curve;
-    // max_element gives the first of equal largest values.
-    auto largest =
-        std::max_element(curve.begin(), curve.end(),
-                         [](const CurvePoint& a, const CurvePoint& b) { return a.x < b.x; });
-    return curve.first(static_cast<size_t>(largest - curve.begin()) + 1);
+    // The first of equal largest values ends it.
+    size_t largest = 0;
+    double largestX = curve.front().x;
+    for (size_t i = 1; i < curve.size(); ++i) {
+        if (curve[i].x > largestX) {
+            largestX = curve[i].x;
+            largest = i;
+        }
+    }
+    return curve.first(largest + 1);
 }
 
-std::optional<XRange> CommonXRange(std::span<const std::span<const CurvePoint>> parts) {
-    if (parts.empty())
+std::optional<XRange> ForwardExtent(std::span<const CurvePoint> forward) {
+    if (forward.empty())
+        return std::nullopt;
+    return XRange{forward.front().x, forward.back().x};
+}
+
+std::optional<XRange> CommonXRange(std::span<const std::optional<XRange>> extents) {
+    if (extents.empty())
         return std::nullopt;
     XRange range{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    for (std::span<const CurvePoint> part : parts) {
-        if (part.empty())
+    for (const std::optional<XRange>& extent : extents) {
+        if (!extent)
             return std::nullopt;
-        range.low = std::max(range.low, part.front().x);
-        range.high = std::min(range.high, part.back().x);
+        range.low = std::max(range.low, extent->low);
+        range.high = std::min(range.high, extent->high);
     }
     if (!(range.low <= range.high))
         return std::nullopt;
@@ -42,17 +53,75 @@ std::vector<double> EnvelopeGrid(XRange range, size_t points) {
     return grid;
 }
 
+namespace {
+
+// The first index whose grid value fails `before` (which holds for a leading run of the
+// ascending grid), found by galloping out from `hint`: consecutive segments of a curve lie
+// close together, so this costs a step or two where a binary search over the grid would
+// cost its logarithm every time.
+template <typename Before>
+size_t PartitionNear(std::span<const double> grid, size_t hint, Before before) {
+    const size_t n = grid.size();
+    hint = std::min(hint, n);
+    size_t low = 0;
+    size_t high = n;
+    if (hint < n && before(grid[hint])) {
+        // The answer lies after the hint.
+        size_t step = 1;
+        low = hint + 1;
+        while (low + step - 1 < n && before(grid[low + step - 1])) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(low + step - 1, n);
+    } else {
+        // The answer lies at or before the hint.
+        size_t step = 1;
+        high = hint;
+        while (high >= step && !before(grid[high - step])) {
+            high -= step;
+            step *= 2;
+        }
+        low = high >= step ? high - step + 1 : 0;
+    }
+    return static_cast<size_t>(
+        std::partition_point(grid.begin() + static_cast<std::ptrdiff_t>(low),
+                             grid.begin() + static_cast<std::ptrdiff_t>(high), before) -
+        grid.begin());
+}
+
+}  // namespace
+
 std::vector<double> SampleOnGrid(std::span<const CurvePoint> forward,
                                  std::span<const double> grid) {
-    std::vector<double> sample(grid.size(), std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> sample(grid.size());
+    SampleOnGrid(forward, grid, sample);
+    return sample;
+}
+
+SampleMatrix::SampleMatrix(size_t rows, size_t columns)
+    : values_(rows * columns, std::numeric_limits<double>::quiet_NaN()), columns_(columns) {}
+
+std::span<double> SampleMatrix::Row(size_t row) {
+    return std::span<double>(values_).subspan(row * columns_, columns_);
+}
+
+std::span<const double> SampleMatrix::Row(size_t row) const {
+    return std::span<const double>(values_).subspan(row * columns_, columns_);
+}
+
+void SampleOnGrid(std::span<const CurvePoint> forward, std::span<const double> grid,
+                  std::span<double> sample) {
+    std::fill(sample.begin(), sample.end(), std::numeric_limits<double>::quiet_NaN());
+    grid = grid.first(std::min(grid.size(), sample.size()));
     if (forward.empty() || grid.empty())
-        return sample;
+        return;
     if (forward.size() == 1) {
         for (size_t i = 0; i < grid.size(); ++i) {
             if (grid[i] == forward.front().x)
                 sample[i] = forward.front().y;
         }
-        return sample;
+        return;
     }
     // next[i]: the first grid index at or after i that no earlier segment has taken, so each
     // grid point is looked at once however often the curve doubles back over it.
@@ -69,31 +138,32 @@ std::vector<double> SampleOnGrid(std::span<const CurvePoint> forward,
         }
         return root;
     };
+    size_t hint = 0;
     for (size_t k = 0; k + 1 < forward.size(); ++k) {
         const CurvePoint& a = forward[k];
         const CurvePoint& b = forward[k + 1];
         const double low = std::min(a.x, b.x);
         const double high = std::max(a.x, b.x);
-        const size_t from =
-            static_cast<size_t>(std::lower_bound(grid.begin(), grid.end(), low) - grid.begin());
-        const size_t to =
-            static_cast<size_t>(std::upper_bound(grid.begin(), grid.end(), high) - grid.begin());
+        const size_t from = PartitionNear(grid, hint, [low](double x) { return x < low; });
+        hint = from;
+        if (from == grid.size() || grid[from] > high)
+            continue;  // no grid X on this segment
+        const size_t to = PartitionNear(grid, from, [high](double x) { return x <= high; });
         for (size_t i = firstFree(from); i < to; i = firstFree(i + 1)) {
             sample[i] = b.x == a.x ? a.y : a.y + (grid[i] - a.x) * ((b.y - a.y) / (b.x - a.x));
             next[i] = i + 1;
         }
     }
-    return sample;
 }
 
 std::vector<EnvelopePoint> ComputeEnvelope(std::span<const double> grid,
-                                           std::span<const std::vector<double>> samples) {
+                                           std::span<const std::span<const double>> samples) {
     std::vector<EnvelopePoint> envelope(grid.size());
     std::vector<double> values;
     values.reserve(samples.size());
     for (size_t i = 0; i < grid.size(); ++i) {
         values.clear();
-        for (const std::vector<double>& sample : samples) {
+        for (std::span<const double> sample : samples) {
             if (i < sample.size() && !std::isnan(sample[i]))
                 values.push_back(sample[i]);
         }
