@@ -127,7 +127,7 @@ int RunEnvelope(std::span<const std::string_view> args) {
     std::vector<std::span<const double>> samples;
     for (const Entry& entry : entries) {
         if ((all || entry.io) && entry.extent && entry.sampled)
-            samples.push_back(matrix.Row(*entry.row));
+            samples.emplace_back(matrix.Row(*entry.row));
     }
     const std::vector<EnvelopePoint> envelope = ComputeEnvelope(grid, samples);
 
