@@ -75,6 +75,19 @@ TEST(StatisticsTable, GroupsInAscendingOrder) {
     EXPECT_EQ(groups[1].rows[0].mean, 2);
 }
 
+TEST(StatisticsTable, NotesKeysMetInSeveralUnits) {
+    StatisticsTable table;
+    for (const char* unit : {"N", "kN", "N"}) {
+        table.Add(LoadProtocolFromBytes(
+            std::string("[BASIC]\nCurve=1 2 3 4 5 6 7 8\nUnitX=mm\nUnitY=") + unit + "\n", "p"));
+    }
+    const CharacteristicCatalog& catalog = table.Catalog();
+    EXPECT_EQ(catalog.Unit(catalog.Find("curve.last.y")), "N");
+    EXPECT_EQ(catalog.OtherUnits(catalog.Find("curve.last.y")), std::vector<std::string>{"kN"});
+    EXPECT_TRUE(catalog.OtherUnits(catalog.Find("curve.last.x")).empty());
+    EXPECT_EQ(table.Result()[0].rows[1].n, 3U);
+}
+
 TEST(LimitsFile, ParsesKeysAndEitherLimit) {
     const auto parsed = ParseLimits(
         "numeric.1\t1.5\t2.5\r\n\ncurve.last.y\t\t800\nwindow1.extra\t-1e3\n"

@@ -14,12 +14,35 @@ size_t CharacteristicCatalog::Slot(const RankedCharacteristic& characteristic) {
                                      ? static_cast<int64_t>(entries_.size())
                                      : characteristic.position;
         entries_.push_back(Entry{value.key, value.unit, characteristic.group, position, {}});
-    } else if (Entry& entry = entries_[it->second]; value.unit != entry.unit) {
-        std::vector<std::string>& others = entry.otherUnits;
-        if (std::find(others.begin(), others.end(), value.unit) == others.end())
-            others.push_back(value.unit);
+    } else {
+        NoteUnit(it->second, value.unit);
     }
     return it->second;
+}
+
+size_t CharacteristicCatalog::FixedSlot(const MeasurementProtocol& protocol,
+                                        CharacteristicGroup group, int64_t position,
+                                        const std::string& unit) {
+    // Places are below 2^32 (window values, switch results, NUMERIC codes).
+    const int64_t place = (static_cast<int64_t>(group) << 40) + position;
+    auto it = fixedSlots_.find(place);
+    if (it != fixedSlots_.end()) {
+        NoteUnit(it->second, unit);
+        return it->second;
+    }
+    const size_t slot =
+        Slot(RankedCharacteristic{SpellFixed(protocol, group, position, 0), group, position});
+    fixedSlots_.emplace(place, slot);
+    return slot;
+}
+
+void CharacteristicCatalog::NoteUnit(size_t slot, const std::string& unit) {
+    Entry& entry = entries_[slot];
+    if (unit == entry.unit)
+        return;
+    std::vector<std::string>& others = entry.otherUnits;
+    if (std::find(others.begin(), others.end(), unit) == others.end())
+        others.push_back(unit);
 }
 
 size_t CharacteristicCatalog::Find(const std::string& key) const {

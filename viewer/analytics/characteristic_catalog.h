@@ -15,6 +15,11 @@ class CharacteristicCatalog {
   public:
     // The slot of the characteristic's key, added on first sight (the unit first met stays).
     size_t Slot(const RankedCharacteristic& characteristic);
+    // The slot of a fixed place (every group but the plug-ins) of `protocol`, looked up by
+    // group and place: the key is spelled only when the place is new. `unit` is the place's
+    // unit in this protocol (UTF-8).
+    size_t FixedSlot(const MeasurementProtocol& protocol, CharacteristicGroup group,
+                     int64_t position, const std::string& unit);
     // The slot of a key, or npos when it was never met.
     size_t Find(const std::string& key) const;
     static constexpr size_t npos = static_cast<size_t>(-1);
@@ -32,6 +37,8 @@ class CharacteristicCatalog {
     std::vector<size_t> OrderedSlots() const;
 
   private:
+    void NoteUnit(size_t slot, const std::string& unit);
+
     struct Entry {
         std::string key;
         std::string unit;
@@ -41,6 +48,7 @@ class CharacteristicCatalog {
     };
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> slots_;
+    std::unordered_map<int64_t, size_t> fixedSlots_;  // by group and place
 };
 
 }  // namespace scopra

@@ -41,4 +41,25 @@ struct RankedCharacteristic {
 // ExtractCharacteristics with each value's group and place.
 std::vector<RankedCharacteristic> ExtractRankedCharacteristics(const MeasurementProtocol& protocol);
 
+// The same characteristics handed over one at a time, in the same order, with the keys of the
+// fixed places (every group but the plug-ins) left unspelled: code that runs over many
+// protocols looks a value up by group and place and spells its key (SpellFixed) only the
+// first time it meets it.
+class CharacteristicSink {
+  public:
+    virtual ~CharacteristicSink() = default;
+    virtual void TakeFixed(CharacteristicGroup group, int64_t position, double value) = 0;
+    // A plug-in value, with its key and unit; `position` is 0.
+    virtual void TakeNamed(RankedCharacteristic&& value) = 0;
+};
+void WalkCharacteristics(const MeasurementProtocol& protocol, CharacteristicSink& sink);
+
+// Which axis unit a fixed place takes (the X or Y unit of its protocol, or none).
+enum class CharacteristicAxis { None, X, Y };
+CharacteristicAxis AxisOfPlace(CharacteristicGroup group, int64_t position);
+
+// The key of a fixed place and its unit in `protocol` (UTF-8).
+CharacteristicValue SpellFixed(const MeasurementProtocol& protocol, CharacteristicGroup group,
+                               int64_t position, double value);
+
 }  // namespace scopra

@@ -31,18 +31,52 @@ std::string GroupOf(const ProtocolBasics& basics, Grouping grouping) {
 StatisticsTable::StatisticsTable(Grouping grouping, std::map<std::string, Limits> limits)
     : grouping_(grouping), limits_(std::move(limits)) {}
 
-void StatisticsTable::Add(const MeasurementProtocol& protocol) {
-    std::vector<std::optional<RunningStats>>& stats = groups_[GroupOf(protocol.basics, grouping_)];
-    for (const RankedCharacteristic& value : ExtractRankedCharacteristics(protocol)) {
-        const size_t slot = catalog_.Slot(value);
-        if (slot >= stats.size())
-            stats.resize(slot + 1);
-        if (!stats[slot]) {
-            auto limits = limits_.find(value.characteristic.key);
-            stats[slot].emplace(limits == limits_.end() ? Limits{} : limits->second);
-        }
-        stats[slot]->Add(value.characteristic.value);
+// Looks every value of one protocol up by its place and adds it to its group's statistics.
+class StatisticsTable::Sink : public CharacteristicSink {
+  public:
+    Sink(StatisticsTable& table, const MeasurementProtocol& protocol,
+         std::vector<std::optional<RunningStats>>& stats)
+        : table_(table),
+          protocol_(protocol),
+          stats_(stats),
+          unitX_(Cp1252ToUtf8(protocol.basics.unitX)),
+          unitY_(Cp1252ToUtf8(protocol.basics.unitY)) {}
+
+    void TakeFixed(CharacteristicGroup group, int64_t position, double value) override {
+        const CharacteristicAxis axis = AxisOfPlace(group, position);
+        const std::string& unit = axis == CharacteristicAxis::X   ? unitX_
+                                  : axis == CharacteristicAxis::Y ? unitY_
+                                                                  : none_;
+        table_.Accumulate(stats_, table_.catalog_.FixedSlot(protocol_, group, position, unit),
+                          value);
     }
+    void TakeNamed(RankedCharacteristic&& value) override {
+        table_.Accumulate(stats_, table_.catalog_.Slot(value), value.characteristic.value);
+    }
+
+  private:
+    StatisticsTable& table_;
+    const MeasurementProtocol& protocol_;
+    std::vector<std::optional<RunningStats>>& stats_;
+    std::string unitX_;
+    std::string unitY_;
+    std::string none_;
+};
+
+void StatisticsTable::Add(const MeasurementProtocol& protocol) {
+    Sink sink(*this, protocol, groups_[GroupOf(protocol.basics, grouping_)]);
+    WalkCharacteristics(protocol, sink);
+}
+
+void StatisticsTable::Accumulate(std::vector<std::optional<RunningStats>>& stats, size_t slot,
+                                 double value) {
+    if (slot >= stats.size())
+        stats.resize(slot + 1);
+    if (!stats[slot]) {
+        auto limits = limits_.find(catalog_.Key(slot));
+        stats[slot].emplace(limits == limits_.end() ? Limits{} : limits->second);
+    }
+    stats[slot]->Add(value);
 }
 
 std::vector<StatisticsGroup> StatisticsTable::Result() const {

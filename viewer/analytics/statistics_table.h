@@ -55,6 +55,9 @@ class StatisticsTable {
     const CharacteristicCatalog& Catalog() const { return catalog_; }
 
   private:
+    class Sink;
+    void Accumulate(std::vector<std::optional<RunningStats>>& stats, size_t slot, double value);
+
     Grouping grouping_;
     std::map<std::string, Limits> limits_;
     CharacteristicCatalog catalog_;
