@@ -30,7 +30,7 @@ constexpr std::string_view kUsage =
     "  --rank       then, after a blank line, path<TAB>distance of every given protocol,\n"
     "               largest distance first: the root mean square of the difference from\n"
     "               the median curve over the X values the curve covers (empty when it\n"
-    "               covers none, listed last)\n";
+    "               covers none, listed last; so does a file that cannot be read)\n";
 
 constexpr OptionSpec kSpecs[] = {{"--points", true}, {"--all", false}, {"--rank", false}};
 
@@ -74,10 +74,11 @@ int RunEnvelope(std::span<const std::string_view> args) {
     // Two passes keep no curve in memory: the first finds each forward part's X range, the
     // second samples every curve onto the grid the ranges give.
     std::vector<Entry> entries(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        entries[i].path = files[i];
     bool complete =
         ReadProtocols(files, ProtocolParts::All, [&](size_t i, MeasurementProtocol&& protocol) {
             Entry& entry = entries[i];
-            entry.path = files[i];
             entry.io = protocol.basics.result == 0;
             entry.read = true;
             entry.extent = ForwardExtent(ForwardPart(protocol.curve));
@@ -140,19 +141,15 @@ int RunEnvelope(std::span<const std::string_view> args) {
     }
     WriteOut(out);
     if (rank) {
+        // Every given protocol is ranked; one that could not be read covers no grid X.
         std::vector<std::optional<double>> distances;
-        std::vector<size_t> ranked;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i].read)
-                continue;
-            distances.push_back(entries[i].sampled
-                                    ? DistanceFromMedian(matrix.Row(*entries[i].row), envelope)
-                                    : std::nullopt);
-            ranked.push_back(i);
+        for (const Entry& entry : entries) {
+            distances.push_back(entry.sampled ? DistanceFromMedian(matrix.Row(*entry.row), envelope)
+                                              : std::nullopt);
         }
         out = "\n";
         for (size_t i : RankByDistance(distances)) {
-            out += TsvCell(entries[ranked[i]].path) + '\t' + NumberText(distances[i]) + '\n';
+            out += TsvCell(entries[i].path) + '\t' + NumberText(distances[i]) + '\n';
         }
         WriteOut(out);
     }

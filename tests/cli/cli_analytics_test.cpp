@@ -178,6 +178,13 @@ TEST_F(CliAnalytics, EnvelopeWithoutCommonRangeOrCurve) {
     EXPECT_NE(without.err.find("none.txt has no curve"), std::string::npos);
     EXPECT_EQ(without.out, "x\tn\tmin\tmedian\tmax\n0\t1\t0\t0\t0\n2\t1\t1\t1\t1\n");
 
+    // Ranked, a file that cannot be read comes last without a distance.
+    CliResult ranked =
+        RunCli({"envelope", "--points", "2", "--rank", "missing.txt", "left.txt"}, Dir());
+    EXPECT_EQ(ranked.exitCode, 1);
+    EXPECT_NE(ranked.err.find("missing.txt"), std::string::npos);
+    EXPECT_TRUE(ranked.out.ends_with("\n\nleft.txt\t0\nmissing.txt\t\n")) << ranked.out;
+
     CliResult noIo = RunCli({"envelope", "none.txt"}, Dir());
     EXPECT_EQ(noIo.exitCode, 1);
     EXPECT_NE(noIo.err.find("no IO protocol"), std::string::npos) << noIo.err;
