@@ -143,6 +143,7 @@ int RunEnvelope(std::span<const std::string_view> args) {
     if (rank) {
         // Every given protocol is ranked; one that could not be read covers no grid X.
         std::vector<std::optional<double>> distances;
+        distances.reserve(entries.size());
         for (const Entry& entry : entries) {
             distances.push_back(entry.sampled ? DistanceFromMedian(matrix.Row(*entry.row), envelope)
                                               : std::nullopt);
