@@ -29,5 +29,8 @@ int RunChart(std::span<const std::string_view> args);  // needs Qt
 int RunExport(std::span<const std::string_view> args);
 int RunPrint(std::span<const std::string_view> args);  // needs Qt
 int RunSample(std::span<const std::string_view> args);
+int RunStats(std::span<const std::string_view> args);
+int RunEnvelope(std::span<const std::string_view> args);
+int RunTable(std::span<const std::string_view> args);
 
 }  // namespace scopra::cli

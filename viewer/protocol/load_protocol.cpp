@@ -156,12 +156,13 @@ void ReadPlugins(const ProtocolIni& ini, MeasurementProtocol& protocol) {
     }
 }
 
-void ReadChart(const ProtocolIni& ini, MeasurementProtocol& protocol) {
+void ReadChart(const ProtocolIni& ini, MeasurementProtocol& protocol, ProtocolParts parts) {
     protocol.hasChart = ini.SectionExists("CHART");
     if (!protocol.hasChart)
         return;
     protocol.curveParameters = ParseCurveParameters(ini.ReadView("CHART", "Param", ""));
-    protocol.curve = AssembleCurve(ini, protocol.curveParameters);
+    if (parts == ProtocolParts::All)
+        protocol.curve = AssembleCurve(ini, protocol.curveParameters);
 }
 
 }  // namespace
@@ -192,14 +193,17 @@ ProtocolBasics ReadProtocolBasics(const ProtocolIni& ini) {
     b.presmonResult = ini.ReadInteger("BASIC", "Presmon", b.result);
     TokenReader reader(ini.ReadView("BASIC", "Zoom", ""));
     ReadNumbers(reader, b.zoom);
-    reader.SetSource(ini.ReadView("BASIC", "Curve", ""));
+    std::optional<std::string_view> curve = ini.FindValue("BASIC", "Curve");
+    b.curveResultsPresent = curve.has_value();
+    reader.SetSource(curve.value_or(""));
     ReadNumbers(reader, b.curveResults);
     b.unitX = ini.ReadString("BASIC", "UnitX", ini.ReadView("CHART", "UnitX", ""));
     b.unitY = ini.ReadString("BASIC", "UnitY", ini.ReadView("CHART", "UnitY", ""));
     return b;
 }
 
-MeasurementProtocol ReadProtocol(const ProtocolIni& ini, const std::string& path) {
+MeasurementProtocol ReadProtocol(const ProtocolIni& ini, const std::string& path,
+                                 ProtocolParts parts) {
     MeasurementProtocol protocol;
     protocol.path = path;
     protocol.basics = ReadProtocolBasics(ini);
@@ -207,8 +211,9 @@ MeasurementProtocol ReadProtocol(const ProtocolIni& ini, const std::string& path
     ReadNumeric(ini, protocol);
     ReadSwitch(ini, protocol);
     ReadPlugins(ini, protocol);
-    ReadChart(ini, protocol);
-    protocol.checksumState = CheckProtocolChecksum(ini);
+    ReadChart(ini, protocol, parts);
+    if (parts == ProtocolParts::All)
+        protocol.checksumState = CheckProtocolChecksum(ini);
     return protocol;
 }
 
@@ -216,10 +221,10 @@ MeasurementProtocol LoadProtocolFromBytes(std::string bytes, const std::string& 
     return ReadProtocol(ProtocolIni::FromBytes(std::move(bytes)), path);
 }
 
-MeasurementProtocol LoadProtocol(const std::string& path, std::string* error) {
+MeasurementProtocol LoadProtocol(const std::string& path, std::string* error, ProtocolParts parts) {
     ProtocolIni ini;
     ini.LoadFile(path, error);
-    return ReadProtocol(ini, path);
+    return ReadProtocol(ini, path, parts);
 }
 
 ProtocolBasics LoadProtocolBasics(const std::string& path, std::string* error) {

@@ -11,15 +11,22 @@
 
 namespace scopra {
 
+// What a reader fills. WithoutCurve leaves the curve rows undecoded (`curve` empty, the
+// curve parameters and `hasChart` read) and the checksum unchecked (Missing): what readers
+// of the scalar results (statistics) need, at a fraction of the cost.
+enum class ProtocolParts { All, WithoutCurve };
+
 // Reads the file at `path`. When it cannot be read, the record holds the defaults and
 // `error` (if given) the reason; otherwise `error` is left untouched.
-MeasurementProtocol LoadProtocol(const std::string& path, std::string* error = nullptr);
+MeasurementProtocol LoadProtocol(const std::string& path, std::string* error = nullptr,
+                                 ProtocolParts parts = ProtocolParts::All);
 
 // The same from the file's bytes; `path` only fills the record's path.
 MeasurementProtocol LoadProtocolFromBytes(std::string bytes, const std::string& path);
 
 // The same from an already parsed document.
-MeasurementProtocol ReadProtocol(const ProtocolIni& protocol, const std::string& path);
+MeasurementProtocol ReadProtocol(const ProtocolIni& protocol, const std::string& path,
+                                 ProtocolParts parts = ProtocolParts::All);
 
 // Section BASIC alone (with the units' fallback to CHART), for callers that only list
 // protocols.

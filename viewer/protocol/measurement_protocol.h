@@ -58,6 +58,7 @@ struct ProtocolBasics {
     int32_t presmonResult = -1;            // BASIC "Presmon", else the value of `result`
     std::array<double, 4> zoom{};          // X min, X max, Y min, Y max
     std::array<double, 8> curveResults{};  // last X, Y; max-X point X, Y; min-Y X, Y; max-Y X, Y
+    bool curveResultsPresent = false;      // whether BASIC "Curve" is there at all
     std::string unitX;                     // BASIC, else CHART, else empty
     std::string unitY;
 };
