@@ -30,9 +30,19 @@ class FolderSelectChooser : public FolderChooser {
 
 }  // namespace
 
-WindowOrder::WindowOrder() {
+WindowOrder::WindowOrder() : WindowOrder(MainWindowFirst{}) {
+    CreateRest();
+}
+
+WindowOrder::WindowOrder(MainWindowFirst) {
     mainForm_ = std::make_unique<TMainForm>();
     setupForm_ = std::make_unique<TSetupForm>();  // loads the settings
+}
+
+void WindowOrder::CreateRest() {
+    if (browserForm_) {
+        return;
+    }
     browserForm_ = std::make_unique<TBrowserForm>();
     printForm_ = std::make_unique<TPrintForm>();
     exportForm_ = std::make_unique<TExportForm>();
