@@ -13,6 +13,7 @@
 #include "app/hand_over.h"
 #include "app/launch_files.h"
 #include "app/main_form.h"
+#include "app/start_settings.h"
 #include "app/window_order.h"
 #include "frame/desktop_identity.h"
 #include "frame/instance_channel.h"
@@ -88,9 +89,11 @@ int main(int argc, char* argv[]) {
     MutableSettings().restorePositions = ReadRestorePositions(ScreenSize());
 
     // 4. Every window, once, in the fixed order; then the message loop. The main window is
-    // shown as soon as it exists (with the preferences, which load the settings it shows);
-    // the other windows follow right after its first paint, before any input is handled.
+    // shown as soon as it exists, with the settings read for it (the language it shows);
+    // the other windows follow right after its first paint, before any input is handled,
+    // and the preferences among them read the settings again as they always do.
     WindowOrder windows{WindowOrder::MainWindowFirst{}};
+    LoadSettingsAtStart();
     // Files from later starts (and from this one's command line) open in the viewer, once no
     // modal dialog is open.
     InstanceChannel channel(socketPath);

@@ -36,13 +36,13 @@ WindowOrder::WindowOrder() : WindowOrder(MainWindowFirst{}) {
 
 WindowOrder::WindowOrder(MainWindowFirst) {
     mainForm_ = std::make_unique<TMainForm>();
-    setupForm_ = std::make_unique<TSetupForm>();  // loads the settings
 }
 
 void WindowOrder::CreateRest() {
-    if (browserForm_) {
+    if (setupForm_) {
         return;
     }
+    setupForm_ = std::make_unique<TSetupForm>();  // loads the settings
     browserForm_ = std::make_unique<TBrowserForm>();
     printForm_ = std::make_unique<TPrintForm>();
     exportForm_ = std::make_unique<TExportForm>();

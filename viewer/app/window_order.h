@@ -24,8 +24,9 @@ class WindowOrder {
     // Creates every window in the fixed order, then connects them.
     WindowOrder();
     // Start-up in two steps, so that the main window can be shown before the others exist:
-    // this creates the main window and the preferences (which load the settings it shows);
-    // CreateRest() then creates the others, in the same order, and connects them all.
+    // this creates the main window (the caller loads the settings it shows, which the
+    // preferences otherwise do); CreateRest() then creates the others, in the same order,
+    // and connects them all.
     struct MainWindowFirst {};
     explicit WindowOrder(MainWindowFirst);
     void CreateRest();  // once; nothing when every window exists
