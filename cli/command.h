@@ -1,5 +1,7 @@
 // The commands of scopra-cli. Each command lives in a file of its own and is listed once in
-// the dispatch table of main.cpp.
+// the dispatch table of main.cpp. A command is Qt-free: it runs in the program itself, which
+// loads no Qt library. The commands that draw (chart, print) are the exception: their entries
+// here load the drawing part and run them there (drawing_part.h).
 #pragma once
 
 #include <span>
@@ -25,9 +27,9 @@ struct Command {
 int RunDump(std::span<const std::string_view> args);
 int RunCheck(std::span<const std::string_view> args);
 int RunSearch(std::span<const std::string_view> args);
-int RunChart(std::span<const std::string_view> args);  // needs Qt
+int RunChart(std::span<const std::string_view> args);  // in the drawing part
 int RunExport(std::span<const std::string_view> args);
-int RunPrint(std::span<const std::string_view> args);  // needs Qt
+int RunPrint(std::span<const std::string_view> args);  // in the drawing part
 int RunSample(std::span<const std::string_view> args);
 int RunStats(std::span<const std::string_view> args);
 int RunEnvelope(std::span<const std::string_view> args);

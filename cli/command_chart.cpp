@@ -13,6 +13,7 @@
 #include "display/chart_protocol.h"
 #include "display/chart_surface.h"
 #include "display/protocol_view.h"
+#include "drawing_commands.h"
 #include "offscreen_app.h"
 #include "options.h"
 #include "output.h"
@@ -49,7 +50,7 @@ constexpr OptionSpec kChartOptions[] = {{"--png", true},
 
 }  // namespace
 
-int RunChart(std::span<const std::string_view> args) {
+int DrawChart(std::span<const std::string_view> args) {
     const std::vector<OptionSpec> specs = WithNumberOptions(kChartOptions);
     ParsedArgs parsed = ParseArgs(args, specs);
     if (parsed.HelpRequested()) {

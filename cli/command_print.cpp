@@ -1,21 +1,20 @@
 // scopra-cli print: the page, list or family report of protocols as a PDF file, drawn by
 // the same report code and layout as the print dialog's output; no printer is needed.
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "command.h"
+#include "drawing_commands.h"
 #include "offscreen_app.h"
 #include "options.h"
 #include "output.h"
+#include "own_program.h"
 #include "printing/pdf_output.h"
 #include "printing/report_job.h"
 #include "printing/report_logo.h"
@@ -61,13 +60,6 @@ QString QText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string OwnVersionText() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    return length > 0 ? VersionTextOf(std::string(buffer.data(), static_cast<size_t>(length)))
-                      : std::string();
-}
-
 // Progress on stderr, one step per page, when stderr is a terminal.
 class PrintProgress : public ReportProgress {
   public:
@@ -88,7 +80,7 @@ class PrintProgress : public ReportProgress {
 
 }  // namespace
 
-int RunPrint(std::span<const std::string_view> args) {
+int DrawPrint(std::span<const std::string_view> args) {
     const std::vector<OptionSpec> specs = WithNumberOptions(kPrintOptions);
     ParsedArgs parsed = ParseArgs(args, specs);
     if (parsed.HelpRequested()) {
@@ -156,7 +148,9 @@ int RunPrint(std::span<const std::string_view> args) {
     head.company = QText(parsed.Value("--company").value_or(""));
     head.copyright = QText(parsed.Value("--copyright").value_or(""));
     head.programName = QStringLiteral("Scopra");
-    head.versionText = QString::fromStdString(OwnVersionText());
+    if (const std::string self = OwnProgramPath(); !self.empty()) {
+        head.versionText = QString::fromStdString(VersionTextOf(self));
+    }
     head.paperName = paper.name();
     head.printerName = QStringLiteral("PDF");
     head.reportLanguage = ReportLanguageFor(number.language);

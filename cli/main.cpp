@@ -1,17 +1,16 @@
 // scopra-cli: the suite's readers, checks and reports from a terminal. A thin front over the
-// same libraries the viewer uses; each command is one line in the table below.
-#include <unistd.h>
-
+// same libraries the viewer uses; each command is one line in the table below. The program
+// links no Qt library: the commands that draw run in the drawing part (drawing_part.h),
+// loaded only when one of them is asked for.
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "command.h"
+#include "guarded_run.h"
 #include "options.h"
 #include "output.h"
+#include "own_program.h"
 #include "util/process.h"
 #include "util/version_info.h"
 
@@ -27,8 +26,8 @@ constexpr Command kCommands[] = {
     {"stats", "statistics and capability of the protocols' characteristics", RunStats},
     {"envelope", "envelope of the protocols' curves and their distance from it", RunEnvelope},
     {"table", "one row per protocol with its characteristics, as TSV or .xlsx", RunTable},
-#if SCOPRA_CLI_WITH_QT
-    // Commands that draw with Qt are listed here.
+#if SCOPRA_CLI_WITH_DRAWING
+    // Commands that draw with Qt: they run in the drawing part (drawing_part.cpp).
     {"chart", "draw the viewer's chart of protocols into a PNG picture", RunChart},
     {"print", "render the page, list or family report of protocols into a PDF", RunPrint},
 #endif
@@ -55,12 +54,6 @@ void WriteOverview() {
         "(installed: scopra FILE...); a running viewer receives them and comes forward.\n"
         "A sample archive to try it all on: scopra-cli sample --out DIR.\n";
     WriteOut(text);
-}
-
-std::string OwnProgramPath() {
-    std::array<char, 4096> buffer{};
-    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
 }
 
 int Run(std::span<const std::string_view> args) {
@@ -90,14 +83,6 @@ int Run(std::span<const std::string_view> args) {
 int main(int argc, char** argv) {
     using namespace scopra::cli;
     scopra::IgnoreFileSizeSignal();
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    try {
-        return Run(args);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "scopra-cli: %s\n", error.what());
-        return kExitUsage;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "scopra-cli: %s\n", error.what());
-        return kExitAttention;
-    }
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return RunGuarded([&] { return Run(args); });
 }

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/setup_form.h"
+#include "app/start_settings.h"
 #include "app/window_order.h"
 #include "display/browser_form.h"
 #include "frame/settings.h"
@@ -142,6 +143,37 @@ TEST_F(MainFormTest, TheWindowOrderConnectsTheWindows) {
     });
     emit dialog->protocolsChosen({protocol});
     EXPECT_EQ(rows, 1);
+    dialog->close();
+}
+
+// At start-up the main window comes first, in the saved language from its first paint, before
+// the preferences (which otherwise read the settings) exist; the other windows follow, in the
+// same order and wired as always, and only once.
+TEST_F(MainFormTest, TheMainWindowShowsFirstInTheSavedLanguage) {
+    QFile settings(dir_ + QStringLiteral("/Scopra.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[INTERNATIONAL]\r\nLanguage=1\r\n");  // English
+    settings.close();
+    WindowOrder windows{WindowOrder::MainWindowFirst{}};
+    EXPECT_EQ(windows.SetupForm(), nullptr);
+    EXPECT_EQ(windows.BrowserForm(), nullptr);
+    LoadSettingsAtStart();
+    EXPECT_EQ(Settings().settingsFile, (dir_ + QStringLiteral("/Scopra.ini")).toStdString());
+    windows.MainForm()->show();
+    EXPECT_EQ(Text(windows.MainForm(), "BitBtn2"), "Open ...");
+    EXPECT_EQ(Text(windows.MainForm(), "Button1"), "Exit");
+
+    windows.CreateRest();
+    TSetupForm* setup = windows.SetupForm();
+    TFileDialogForm* dialog = windows.FileDialogForm();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Settings().values.language, kEnglish) << "the preferences read the same";
+    windows.CreateRest();
+    EXPECT_EQ(windows.SetupForm(), setup);
+    EXPECT_EQ(windows.FileDialogForm(), dialog);
+    windows.MainForm()->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    EXPECT_TRUE(dialog->isVisible());
     dialog->close();
 }
 

@@ -25,17 +25,24 @@ std::string Slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace
-
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir,
-                 const std::string& stdoutPath) {
+// Runs `program` with `args` in `workDir`, its output into `stdoutPath` (empty: captured)
+// and `environment` added to the test's own.
+CliResult Run(std::string program, const std::vector<std::string>& args, const std::string& workDir,
+              const std::string& stdoutPath, const std::vector<std::string>& environment) {
     namespace fs = std::filesystem;
     std::string templ = (fs::temp_directory_path() / "scopra-cli-test-XXXXXX").string();
     fs::path capture = ::mkdtemp(templ.data());
     const fs::path outPath = capture / "out";
     const fs::path errPath = capture / "err";
 
-    std::string program = std::string(SCOPRA_PROGRAM_DIR) + "/scopra-cli";
+    std::vector<std::string> variables(environment);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        envp.push_back(*entry);
+    envp.push_back(nullptr);
+
     std::vector<char*> argv;
     argv.push_back(program.data());
     std::vector<std::string> copies(args);
@@ -66,7 +73,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workDi
     CliResult result;
     bool timedOut = false;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
         // A run that hangs (a pipe read by mistake, say) fails the test after a deadline
         // instead of holding it until ctest's time-out.
         int status = 0;
@@ -90,6 +97,18 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workDi
         result.err += "(killed: scopra-cli did not end within 60 s)\n";
     fs::remove_all(capture);
     return result;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir,
+                 const std::string& stdoutPath) {
+    return Run(std::string(SCOPRA_PROGRAM_DIR) + "/scopra-cli", args, workDir, stdoutPath, {});
+}
+
+CliResult RunCliProgram(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment) {
+    return Run(program, args, {}, {}, environment);
 }
 
 }  // namespace scopra::test

@@ -17,4 +17,9 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir = {},
                  const std::string& stdoutPath = {});
 
+// Runs `program` (a copy of scopra-cli elsewhere, say) as RunCli does, with `environment`
+// (NAME=VALUE each) added to the test's own.
+CliResult RunCliProgram(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment);
+
 }  // namespace scopra::test

@@ -13,6 +13,7 @@
 #include "app/hand_over.h"
 #include "app/launch_files.h"
 #include "app/main_form.h"
+#include "app/start_settings.h"
 #include "app/window_order.h"
 #include "frame/desktop_identity.h"
 #include "frame/instance_channel.h"
@@ -87,21 +88,27 @@ int main(int argc, char* argv[]) {
     QuitOnTerminationSignals();
     MutableSettings().restorePositions = ReadRestorePositions(ScreenSize());
 
-    // 4. Every window, once, in the fixed order; then the message loop.
-    WindowOrder windows;
+    // 4. Every window, once, in the fixed order; then the message loop. The main window is
+    // shown as soon as it exists, with the settings read for it (the language it shows);
+    // the other windows follow right after its first paint, before any input is handled,
+    // and the preferences among them read the settings again as they always do.
+    WindowOrder windows{WindowOrder::MainWindowFirst{}};
+    LoadSettingsAtStart();
+    // Files from later starts (and from this one's command line) open in the viewer, once no
+    // modal dialog is open.
+    InstanceChannel channel(socketPath);
+    AfterFirstPaint(windows.MainForm(), [&windows, &channel, &launchFiles] {
+        windows.CreateRest();
+        HandOverGate* handOver = ConnectHandOver(channel, windows.BrowserForm());
+        channel.Listen();
+        if (!launchFiles.isEmpty()) {
+            handOver->Offer(launchFiles);
+        }
+    });
     if (QuitAfterShowRequested()) {  // start-up benchmarks and tests only
         QuitAfterFirstShow(windows.MainForm());
     }
     windows.MainForm()->show();
-
-    // Files from later starts (and from this one's command line) open in the viewer, once no
-    // modal dialog is open.
-    InstanceChannel channel(socketPath);
-    HandOverGate* handOver = ConnectHandOver(channel, windows.BrowserForm());
-    channel.Listen();
-    if (!launchFiles.isEmpty()) {
-        handOver->Offer(launchFiles);
-    }
     const int exitCode = QApplication::exec();
 
     // End: current directory back, position header, then the windows (each saves its place).

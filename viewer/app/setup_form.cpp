@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "app/color_square.h"
+#include "app/start_settings.h"
 #include "app/win_color.h"
 #include "frame/folder_chooser.h"
 #include "frame/help.h"
@@ -124,20 +125,7 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent) {
     RetranslateUi();
 
     // FormCreate: program name, settings file, system language, then the settings.
-    AppSettings& settings = MutableSettings();
-    const Directories& dirs = ProgramDirectories();
-    if (!dirs.programName.empty()) {
-        settings.programName = dirs.programName;
-    }
-    // A portable program folder keeps its settings beside the program; an installed
-    // (read-only) one keeps them in the user's configuration folder.
-    const std::string settingsName = settings.programName + ".ini";
-    const std::optional<std::string> beside = PortableSettingsFile(dirs.programDir, settingsName);
-    settings.settingsFile = beside ? *beside : UserConfigFolder() + settingsName;
-    settings.defaultDataDirectory =
-        DefaultDataDirectory(dirs.programDir, beside.has_value(),
-                             beside ? std::string() : PersonalFolder().toStdString());
-    settings.systemLanguageId = SystemLanguageId();
+    LocateSettings();
     LoadSettings();
     ApplySettings();
 }
@@ -479,10 +467,7 @@ void TSetupForm::SetControlValues(const SettingsValues& v) {
 }
 
 void TSetupForm::LoadSettings() {
-    ProtocolIni ini;
-    ini.LoadFile(Settings().settingsFile);  // a missing file reads as empty: all defaults
-    SetControlValues(ReadSettings(ini, LanguageIndexFor(Settings().systemLanguageId),
-                                  Settings().defaultDataDirectory));
+    SetControlValues(ReadSettingsFile());
     ApplySettings();
 }
 

@@ -30,8 +30,18 @@ class FolderSelectChooser : public FolderChooser {
 
 }  // namespace
 
-WindowOrder::WindowOrder() {
+WindowOrder::WindowOrder() : WindowOrder(MainWindowFirst{}) {
+    CreateRest();
+}
+
+WindowOrder::WindowOrder(MainWindowFirst) {
     mainForm_ = std::make_unique<TMainForm>();
+}
+
+void WindowOrder::CreateRest() {
+    if (setupForm_) {
+        return;
+    }
     setupForm_ = std::make_unique<TSetupForm>();  // loads the settings
     browserForm_ = std::make_unique<TBrowserForm>();
     printForm_ = std::make_unique<TPrintForm>();

@@ -23,7 +23,14 @@ class WindowOrder {
   public:
     // Creates every window in the fixed order, then connects them.
     WindowOrder();
-    ~WindowOrder();  // DestroyAll
+    // Start-up in two steps, so that the main window can be shown before the others exist:
+    // this creates the main window (the caller loads the settings it shows, which the
+    // preferences otherwise do); CreateRest() then creates the others, in the same order,
+    // and connects them all.
+    struct MainWindowFirst {};
+    explicit WindowOrder(MainWindowFirst);
+    void CreateRest();  // once; nothing when every window exists
+    ~WindowOrder();     // DestroyAll
     WindowOrder(const WindowOrder&) = delete;
     WindowOrder& operator=(const WindowOrder&) = delete;
 
