@@ -1,6 +1,7 @@
-// The axes of the chart: where the plot lies in the chart, which ticks and labels the bottom
-// and the left axis get, the conversions between axis values and pixels, and the drawing of
-// the background, the axes, their labels and titles.
+// The axes of a curve chart, the one layout of screen and paper: where the plot lies in the
+// chart, which ticks and labels the bottom and the left axis get, the conversions between
+// axis values and chart pixels, and the drawing of the background, the axes, their labels and
+// titles in a look (screen or paper) on any painter.
 #pragma once
 
 #include <QColor>
@@ -14,8 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "display/axis_ticks.h"
-#include "display/chart_types.h"
+#include "chart/axis_ticks.h"
+#include "chart/chart_look.h"
+#include "chart/chart_types.h"
 
 class QPainter;
 
@@ -28,7 +30,11 @@ class ChartAxes {
     // Setters tell whether the layout changed (and so the drawing of the axes).
     bool SetSize(QSize size);
     QSize Size() const { return size_; }
+    // The font of the labels and titles: on screen measured and drawn in pixels of the
+    // screen; on paper a font in points, measured at 96 chart pixels to the inch whatever
+    // the device and drawn in points on it.
     void SetFont(const QFont& font);
+    void SetPrintFont(const QFont& font);
     bool SetBottomTitle(const QString& title);
     bool SetLeftTitle(const QString& title);
     // The decimal character of the tick labels.
@@ -46,8 +52,8 @@ class ChartAxes {
     double PixelToX(double px) const;
     double PixelToY(double py) const;
 
-    // Fills the chart with `background` and draws the axes, labels and titles on it.
-    void Paint(QPainter& painter, const QColor& background) const;
+    // Fills the chart with the look's background and draws the axes, labels and titles on it.
+    void Paint(QPainter& painter, const ChartLook& look, const ChartPlacement& place = {}) const;
 
   private:
     struct LabelText {
@@ -86,9 +92,16 @@ class ChartAxes {
     const LabelText& Label(double value, int decimals) const;
     std::vector<AxisLabel> LabelsOf(const AxisTicks& ticks) const;
     void Changed(bool measures);
+    int TextWidth(const QString& text) const;
+    void PaintPixels(QPainter& painter, const ChartLook& look) const;
+    void PaintScaled(QPainter& painter, const ChartLook& look, const ChartPlacement& place) const;
 
     QSize size_{400, 300};
     QFont font_;
+    // Paper: the font measured at a large pixel size, its metrics times `printScale_` are
+    // chart pixels (0: the screen's font).
+    QFont printMeasureFont_;
+    double printScale_ = 0.0;
     QString bottomTitle_;
     QString leftTitle_;
     char decimalChar_ = ',';
