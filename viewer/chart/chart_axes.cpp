@@ -131,6 +131,11 @@ bool ChartAxes::SetLeftTitle(const QString& title) {
     return true;
 }
 
+void ChartAxes::SetWholeBottomTicks(bool on) {
+    wholeBottomTicks_ = on;
+    Changed(false);
+}
+
 bool ChartAxes::SetRanges(AxisRange bottom, AxisRange left) {
     if (bottom == bottom_ && left == left_) {
         return false;
@@ -222,28 +227,129 @@ const ChartAxes::Layout& ChartAxes::CurrentLayout() const {
     const int leftMargin =
         kGap + (leftTitle_.isEmpty() ? 0 : lineHeight + kGap) + labelWidth + kGap + kTickLength;
     const int plotWidthGuess = std::max(1, width - leftMargin - 3 * lineHeight);
-    layout.xTicks =
-        ChooseAxisTicks(bottom_.min, bottom_.max, plotWidthGuess, [this](const AxisTicks& ticks) {
+    layout.xTicks = ChooseAxisTicks(
+        bottom_.min, bottom_.max, plotWidthGuess,
+        [this](const AxisTicks& ticks) {
             int widest = 0;
             for (const double v : ticks.values) {
                 widest = std::max(widest, Label(v, ticks.decimals).width);
             }
             return static_cast<double>(widest + kLabelGap);
-        });
+        },
+        wholeBottomTicks_);
     layout.xLabels = LabelsOf(layout.xTicks);
     const int lastLabel = layout.xLabels.empty() ? 0 : layout.xLabels.back().width;
+    const int firstLabel = layout.xLabels.empty() ? 0 : layout.xLabels.front().width;
     const int rightMargin = std::max(lastLabel / 2, lineHeight) + kGap;
-    const int plotRight = std::max(leftMargin + 1, width - rightMargin - 1);
+    const int plotLeft = std::max(leftMargin, firstLabel / 2 + kGap);
+    const int plotRight = std::max(plotLeft + 1, width - rightMargin - 1);
     const int plotBottom = std::max(topMargin + 1, height - bottomMargin - 1);
-    layout.plot = QRect(QPoint(leftMargin, topMargin), QPoint(plotRight, plotBottom));
+    layout.plot = QRect(QPoint(plotLeft, topMargin), QPoint(plotRight, plotBottom));
     derived_.layout = std::move(layout);
-    for (AxisLabel& label : derived_.layout->xLabels) {
+    Layout& laid = *derived_.layout;
+    for (AxisLabel& label : laid.xLabels) {
         label.pixel = static_cast<int>(std::lround(XToPixel(label.value)));
     }
-    for (AxisLabel& label : derived_.layout->yLabels) {
+    for (AxisLabel& label : laid.yLabels) {
         label.pixel = static_cast<int>(std::lround(YToPixel(label.value)));
     }
-    return *derived_.layout;
+    // What a chart too small for its texts has no room for is left out, never cut or drawn
+    // over another text.
+    const QRect chart(QPoint(0, 0), size_);
+    std::vector<QRect> taken;
+    const auto room = [&](const QRect& rect) {
+        const bool free = chart.contains(rect) &&
+                          std::none_of(taken.begin(), taken.end(),
+                                       [&](const QRect& t) { return t.intersects(rect); });
+        if (free) {
+            taken.push_back(rect);
+        }
+        return free;
+    };
+    std::erase_if(laid.yLabels,
+                  [&](const AxisLabel& label) { return !room(YLabelRect(laid, label)); });
+    std::erase_if(laid.xLabels,
+                  [&](const AxisLabel& label) { return !room(XLabelRect(laid, label)); });
+    laid.bottomTitleShown = !bottomTitle_.isEmpty() && room(BottomTitleRect(laid));
+    laid.leftTitleShown = !leftTitle_.isEmpty() && room(LeftTitleRect(laid));
+    return laid;
+}
+
+QRect ChartAxes::XLabelRect(const Layout& layout, const AxisLabel& label) const {
+    return {label.pixel - label.width / 2, layout.plot.bottom() + kTickLength + kGap, label.width,
+            Measures().lineHeight};
+}
+
+QRect ChartAxes::YLabelRect(const Layout& layout, const AxisLabel& label) const {
+    const int lineHeight = Measures().lineHeight;
+    return {layout.plot.left() - kTickLength - kGap - label.width, label.pixel - lineHeight / 2,
+            label.width, lineHeight};
+}
+
+QRect ChartAxes::BottomTitleRect(const Layout& layout) const {
+    const TextMeasures& m = Measures();
+    return {layout.plot.center().x() - m.bottomTitle.width / 2,
+            layout.plot.bottom() + kTickLength + kGap + m.lineHeight + kGap, m.bottomTitle.width,
+            m.lineHeight};
+}
+
+QRect ChartAxes::LeftTitleRect(const Layout& layout) const {
+    const TextMeasures& m = Measures();
+    return {kGap, layout.plot.center().y() - m.leftTitle.width / 2, m.lineHeight,
+            m.leftTitle.width};
+}
+
+std::vector<QRect> ChartAxes::TextRects() const {
+    const Layout& layout = CurrentLayout();
+    std::vector<QRect> rects;
+    for (const AxisLabel& label : layout.xLabels) {
+        rects.push_back(XLabelRect(layout, label));
+    }
+    for (const AxisLabel& label : layout.yLabels) {
+        rects.push_back(YLabelRect(layout, label));
+    }
+    if (layout.bottomTitleShown) {
+        rects.push_back(BottomTitleRect(layout));
+    }
+    if (layout.leftTitleShown) {
+        rects.push_back(LeftTitleRect(layout));
+    }
+    return rects;
+}
+
+int ChartAxes::LineHeight() const {
+    return Measures().lineHeight;
+}
+
+void ChartAxes::PaintText(QPainter& painter, const ChartPlacement& place, QPoint topLeft,
+                          const QString& text, const QColor& color) const {
+    painter.save();
+    painter.setPen(color);
+    if (place.Plain() && printScale_ == 0.0) {
+        painter.setFont(font_);
+        painter.drawText(
+            place.Map(topLeft.x(), topLeft.y()) + QPointF(0, QFontMetrics(font_).ascent()), text);
+    } else {
+        painter.setFont(DeviceFont(painter, place));
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        painter.drawText(place.Map(topLeft.x(), topLeft.y()) + QPointF(0, metrics.ascent()), text);
+    }
+    painter.restore();
+}
+
+// The font at the size the placement gives it on the painter's device: a paper font in points
+// where a chart pixel is 1/96 inch of the device (so on a page exactly its own size).
+QFont ChartAxes::DeviceFont(const QPainter& painter, const ChartPlacement& place) const {
+    QFont font = font_;
+    if (printScale_ == 0.0) {
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(QFontInfo(font_).pixelSize() * place.unit))));
+    } else {
+        const QPaintDevice* device = painter.device();
+        const double dpi = device != nullptr ? device->logicalDpiY() : 96.0;
+        font.setPointSizeF(font_.pointSizeF() * place.unit * 96.0 / dpi);
+    }
+    return font;
 }
 
 double ChartAxes::XToPixel(double x) const {
@@ -335,7 +441,7 @@ void ChartAxes::PaintPixels(QPainter& painter, const ChartLook& look) const {
     horizontal(plot.top(), plot.left() + 1, plot.right(), frame);
     vertical(plot.right(), plot.top(), plot.bottom() - 1, frame);
 
-    if (!bottomTitle_.isEmpty()) {
+    if (layout.bottomTitleShown) {
         const LabelText& title = measures.bottomTitle;
         const int y = plot.bottom() + kTickLength + kGap + measures.lineHeight + kGap;
         const int x = plot.center().x() - title.width / 2;
@@ -345,7 +451,7 @@ void ChartAxes::PaintPixels(QPainter& painter, const ChartLook& look) const {
             painter.drawText(x, y + measures.ascent, bottomTitle_);
         }
     }
-    if (!leftTitle_.isEmpty()) {
+    if (layout.leftTitleShown) {
         const LabelText& title = measures.leftTitle;
         // Whole pixels: the title's middle on the plot's middle, rounded down.
         const int x = kGap + measures.ascent;
@@ -386,12 +492,7 @@ void ChartAxes::PaintScaled(QPainter& painter, const ChartLook& look,
     axis.setCapStyle(Qt::SquareCap);
 
     // Texts in the font's own size on the device, placed where the layout put them.
-    QFont font = font_;
-    if (printScale_ == 0.0) {
-        font.setPixelSize(
-            std::max(1, static_cast<int>(std::lround(QFontInfo(font_).pixelSize() * place.unit))));
-    }
-    painter.setFont(font);
+    painter.setFont(DeviceFont(painter, place));
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double tick = kTickLength * place.unit;
     const double gap = kGap * place.unit;
@@ -426,13 +527,13 @@ void ChartAxes::PaintScaled(QPainter& painter, const ChartLook& look,
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
 
-    if (!bottomTitle_.isEmpty()) {
+    if (layout.bottomTitleShown) {
         const double y = plot.bottom() + tick + gap + lineHeight + gap + metrics.ascent();
         painter.drawText(
             QPointF(plot.center().x() - metrics.horizontalAdvance(bottomTitle_) / 2, y),
             bottomTitle_);
     }
-    if (!leftTitle_.isEmpty()) {
+    if (layout.leftTitleShown) {
         painter.translate(place.origin.x() + gap + metrics.ascent(),
                           plot.center().y() + metrics.horizontalAdvance(leftTitle_) / 2);
         painter.rotate(-90);

@@ -39,6 +39,8 @@ class ChartAxes {
     bool SetLeftTitle(const QString& title);
     // The decimal character of the tick labels.
     bool SetDecimalChar(char decimalChar);
+    // Only whole steps on the bottom axis (value numbers).
+    void SetWholeBottomTicks(bool on);
     // The ranges as shown.
     bool SetRanges(AxisRange bottom, AxisRange left);
     AxisRange Bottom() const { return bottom_; }
@@ -51,6 +53,16 @@ class ChartAxes {
     double YToPixel(double y) const;
     double PixelToX(double px) const;
     double PixelToY(double py) const;
+
+    // The rectangles (chart pixels) of the tick labels and titles drawn: all inside the chart,
+    // as a label without room is left out.
+    std::vector<QRect> TextRects() const;
+    // Texts of a chart's own (marks, groups) in the font of the labels: their width and line
+    // height in chart pixels, and one drawn with its top left corner at `topLeft`.
+    int TextWidth(const QString& text) const;
+    int LineHeight() const;
+    void PaintText(QPainter& painter, const ChartPlacement& place, QPoint topLeft,
+                   const QString& text, const QColor& color) const;
 
     // Fills the chart with the look's background and draws the axes, labels and titles on it.
     void Paint(QPainter& painter, const ChartLook& look, const ChartPlacement& place = {}) const;
@@ -72,6 +84,8 @@ class ChartAxes {
         AxisTicks yTicks;
         std::vector<AxisLabel> xLabels;
         std::vector<AxisLabel> yLabels;
+        bool bottomTitleShown = false;
+        bool leftTitleShown = false;
     };
     // What the layout and the drawing need of the font and the titles, measured once.
     struct TextMeasures {
@@ -84,6 +98,11 @@ class ChartAxes {
     };
 
     const Layout& CurrentLayout() const;
+    QRect XLabelRect(const Layout& layout, const AxisLabel& label) const;
+    QRect YLabelRect(const Layout& layout, const AxisLabel& label) const;
+    QRect BottomTitleRect(const Layout& layout) const;
+    QRect LeftTitleRect(const Layout& layout) const;
+    QFont DeviceFont(const QPainter& painter, const ChartPlacement& place) const;
     const TextMeasures& Measures() const;
     // Laid out for drawing with the painter turned by `turn` (besides whole-pixel moves).
     LabelText PreparedText(const QString& text, const QTransform& turn = {}) const;
@@ -92,7 +111,6 @@ class ChartAxes {
     const LabelText& Label(double value, int decimals) const;
     std::vector<AxisLabel> LabelsOf(const AxisTicks& ticks) const;
     void Changed(bool measures);
-    int TextWidth(const QString& text) const;
     void PaintPixels(QPainter& painter, const ChartLook& look) const;
     void PaintScaled(QPainter& painter, const ChartLook& look, const ChartPlacement& place) const;
 
@@ -105,6 +123,7 @@ class ChartAxes {
     QString bottomTitle_;
     QString leftTitle_;
     char decimalChar_ = ',';
+    bool wholeBottomTicks_ = false;
     AxisRange bottom_{0.0, 4096.0};
     AxisRange left_{0.0, 4096.0};
 

@@ -37,6 +37,13 @@ struct ChartLook {
     double curvePt = 0.0;
     // Overlay lines (windows, switch points) in chart pixels; 0 is one device pixel.
     double overlayLine = 0.0;
+    // Statistics charts: the bars of a histogram, the values of a run chart, and the lines of
+    // a fitted curve, the mean and ±3 sigma, and of limits.
+    QColor bar{0x9C, 0xBC, 0xDC};
+    QColor barEdge{0x30, 0x50, 0x80};
+    QColor values{0x10, 0x30, 0x90};
+    QColor fit{0x10, 0x80, 0x10};
+    QColor limit{0xC0, 0x00, 0x00};
 
     // A light grey plot with grey grid lines: the zoom rectangle is drawn in white and must
     // show on it, and green and red curves must stand out.
@@ -60,6 +67,11 @@ struct ChartLook {
         look.axisPt = 0.5;
         look.curvePt = 0.2 / 25.4 * 72.0;
         look.overlayLine = 0.75;
+        look.bar = QColor(0xD8, 0xD8, 0xD8);
+        look.barEdge = Qt::black;
+        look.values = Qt::black;
+        look.fit = Qt::black;
+        look.limit = Qt::black;
         return look;
     }
 };
