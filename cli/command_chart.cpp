@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "chart/chart_data.h"
+#include "chart/chart_protocol.h"
 #include "command.h"
-#include "display/chart_data.h"
-#include "display/chart_protocol.h"
 #include "display/chart_surface.h"
 #include "display/protocol_view.h"
 #include "drawing_commands.h"

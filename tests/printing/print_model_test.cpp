@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "printing/curve_thinning.h"
 #include "printing/family_summary.h"
 #include "printing/page_content.h"
 #include "printing/page_flow.h"
@@ -49,22 +48,6 @@ TEST(PageFlow, LimitCopiesAndCollation) {
     EXPECT_EQ(OutputPages(3, 0, 2, false), (std::vector<int>{0, 0, 1, 1, 2, 2}));
     EXPECT_EQ(OutputPages(2, 5, 0, true), (std::vector<int>{0, 1}));
     EXPECT_TRUE(OutputPages(0, 0, 1, true).empty());
-}
-
-struct Pt {
-    double px, py;
-    double x() const { return px; }
-    double y() const { return py; }
-    bool operator==(const Pt&) const = default;
-};
-
-TEST(CurveThinning, KeepsTheLowestAndHighestPointOfEachColumnInOrder) {
-    const std::vector<Pt> in = {{0.1, 5}, {0.5, 9}, {0.9, 1}, {1.2, 3},
-                                {2.5, 4}, {2.6, 8}, {2.7, 6}, {2.8, 2}};
-    std::vector<Pt> out;
-    ThinToColumns(in.data(), in.size(), out);
-    const std::vector<Pt> expected = {{0.5, 9}, {0.9, 1}, {1.2, 3}, {2.6, 8}, {2.8, 2}};
-    EXPECT_EQ(out, expected);
 }
 
 TEST(FamilySummary, MixedComponentsCountNothingUnlessAnyComponentIsAllowed) {

@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "chart/chart_protocol.h"
 #include "display/browser_form.h"
-#include "display/chart_protocol.h"
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
 #include "display/protocol_pages.h"

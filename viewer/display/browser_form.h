@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/chart_data.h"
+#include "chart/chart_data.h"
 #include "display/protocol_list.h"
 #include "display/protocol_view.h"
 

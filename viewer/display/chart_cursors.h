@@ -3,7 +3,7 @@
 
 #include <QCursor>
 
-#include "display/chart_types.h"
+#include "chart/chart_types.h"
 
 namespace scopra {
 

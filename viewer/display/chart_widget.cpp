@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "chart/painter_canvas.h"
 #include "display/chart_cursors.h"
-#include "display/painter_canvas.h"
 
 namespace scopra {
 

@@ -2,8 +2,8 @@
 // chart, under a box with the component, the station, the time span and the counts.
 #include <QPainter>
 
-#include "display/chart_data.h"
-#include "display/chart_protocol.h"
+#include "chart/chart_data.h"
+#include "chart/chart_protocol.h"
 #include "frame/ui_language.h"
 #include "printing/family_summary.h"
 #include "printing/paper_rule.h"

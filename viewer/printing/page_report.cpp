@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "display/chart_data.h"
-#include "display/chart_protocol.h"
+#include "chart/chart_data.h"
+#include "chart/chart_protocol.h"
 #include "frame/ui_language.h"
 #include "printing/page_content.h"
 #include "printing/paper_rule.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/chart_colors.h"
+#include "chart/chart_colors.h"
 #include "util/number_format.h"
 
 class QPagedPaintDevice;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/chart_interface.h"
+#include "chart/chart_interface.h"
 
 namespace scopra::test {
 

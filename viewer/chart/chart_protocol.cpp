@@ -1,4 +1,4 @@
-#include "display/chart_protocol.h"
+#include "chart/chart_protocol.h"
 
 #include <algorithm>
 #include <array>

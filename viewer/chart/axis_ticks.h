@@ -22,7 +22,10 @@ using LabelRoom = std::function<double(const AxisTicks& ticks)>;
 // whose 5 to 10 labels fit. An axis too short even for five labels gets fewer (down to two) so
 // that labels never overlap. An empty or non-finite range gives one tick at min (none when
 // min is not finite).
-AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom& labelRoom);
+// With `wholeSteps` only whole steps count (an axis of value numbers); a range without room
+// for two of them gets the whole numbers inside it.
+AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom& labelRoom,
+                          bool wholeSteps = false);
 AxisTicks ChooseAxisTicks(double min, double max, double length, double labelRoom);
 
 }  // namespace scopra

@@ -2,7 +2,7 @@
 // the settings, which the chart's owner passes in (green and red until then).
 #pragma once
 
-#include "display/chart_types.h"
+#include "chart/chart_types.h"
 
 namespace scopra {
 

@@ -1,9 +1,9 @@
-#include "display/chart_data.h"
+#include "chart/chart_data.h"
 
 #include <cmath>
 #include <utility>
 
-#include "display/chart_colors.h"
+#include "chart/chart_colors.h"
 #include "util/numbers.h"
 
 namespace scopra {

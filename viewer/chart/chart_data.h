@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "display/chart_colors.h"
-#include "display/chart_interface.h"
-#include "display/chart_types.h"
+#include "chart/chart_colors.h"
+#include "chart/chart_interface.h"
+#include "chart/chart_types.h"
 
 namespace scopra {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "display/chart_data.h"
+#include "chart/chart_data.h"
 #include "util/numbers.h"
 
 namespace scopra {

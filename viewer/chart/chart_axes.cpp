@@ -1,11 +1,13 @@
-#include "display/chart_axes.h"
+#include "chart/chart_axes.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "display/painter_canvas.h"
+#include "chart/painter_canvas.h"
 #include "util/number_format.h"
 
 namespace scopra {
@@ -78,8 +80,28 @@ bool ChartAxes::SetSize(QSize size) {
 
 void ChartAxes::SetFont(const QFont& font) {
     font_ = font;
+    printScale_ = 0.0;
     derived_.labels.clear();
     Changed(true);
+}
+
+void ChartAxes::SetPrintFont(const QFont& font) {
+    // Text widths grow with the size: measured large, they keep their fractions.
+    constexpr int kReference = 1000;
+    font_ = font;
+    printMeasureFont_ = font;
+    printMeasureFont_.setPixelSize(kReference);
+    printScale_ = font.pointSizeF() * 96.0 / 72.0 / kReference;
+    derived_.labels.clear();
+    Changed(true);
+}
+
+int ChartAxes::TextWidth(const QString& text) const {
+    if (printScale_ > 0.0) {
+        return static_cast<int>(
+            std::ceil(QFontMetricsF(printMeasureFont_).horizontalAdvance(text) * printScale_));
+    }
+    return QFontMetrics(font_).horizontalAdvance(text);
 }
 
 bool ChartAxes::SetBottomTitle(const QString& title) {
@@ -109,6 +131,11 @@ bool ChartAxes::SetLeftTitle(const QString& title) {
     return true;
 }
 
+void ChartAxes::SetWholeBottomTicks(bool on) {
+    wholeBottomTicks_ = on;
+    Changed(false);
+}
+
 bool ChartAxes::SetRanges(AxisRange bottom, AxisRange left) {
     if (bottom == bottom_ && left == left_) {
         return false;
@@ -121,10 +148,12 @@ bool ChartAxes::SetRanges(AxisRange bottom, AxisRange left) {
 
 ChartAxes::LabelText ChartAxes::PreparedText(const QString& text, const QTransform& turn) const {
     LabelText label;
-    label.width = QFontMetrics(font_).horizontalAdvance(text);
+    label.width = TextWidth(text);
     label.text.setText(text);
     label.text.setTextFormat(Qt::PlainText);
-    label.text.prepare(turn, font_);
+    if (printScale_ == 0.0) {  // paper draws its texts in the device's own font size
+        label.text.prepare(turn, font_);
+    }
     return label;
 }
 
@@ -142,11 +171,18 @@ const ChartAxes::LabelText& ChartAxes::Label(double value, int decimals) const {
 
 const ChartAxes::TextMeasures& ChartAxes::Measures() const {
     if (!derived_.measures) {
-        const QFontMetrics metrics(font_);
         TextMeasures m;
-        m.lineHeight = metrics.height();
-        m.ascent = metrics.ascent();
-        m.exactAscent = QFontMetricsF(font_).ascent();
+        if (printScale_ > 0.0) {
+            const QFontMetricsF metrics(printMeasureFont_);
+            m.lineHeight = static_cast<int>(std::ceil(metrics.height() * printScale_));
+            m.exactAscent = metrics.ascent() * printScale_;
+            m.ascent = static_cast<int>(std::lround(m.exactAscent));
+        } else {
+            const QFontMetrics metrics(font_);
+            m.lineHeight = metrics.height();
+            m.ascent = metrics.ascent();
+            m.exactAscent = QFontMetricsF(font_).ascent();
+        }
         m.staticShift = m.ascent - m.exactAscent;
         m.bottomTitle = PreparedText(bottomTitle_);
         m.leftTitle = PreparedText(leftTitle_, QTransform().rotate(-90));
@@ -191,28 +227,129 @@ const ChartAxes::Layout& ChartAxes::CurrentLayout() const {
     const int leftMargin =
         kGap + (leftTitle_.isEmpty() ? 0 : lineHeight + kGap) + labelWidth + kGap + kTickLength;
     const int plotWidthGuess = std::max(1, width - leftMargin - 3 * lineHeight);
-    layout.xTicks =
-        ChooseAxisTicks(bottom_.min, bottom_.max, plotWidthGuess, [this](const AxisTicks& ticks) {
+    layout.xTicks = ChooseAxisTicks(
+        bottom_.min, bottom_.max, plotWidthGuess,
+        [this](const AxisTicks& ticks) {
             int widest = 0;
             for (const double v : ticks.values) {
                 widest = std::max(widest, Label(v, ticks.decimals).width);
             }
             return static_cast<double>(widest + kLabelGap);
-        });
+        },
+        wholeBottomTicks_);
     layout.xLabels = LabelsOf(layout.xTicks);
     const int lastLabel = layout.xLabels.empty() ? 0 : layout.xLabels.back().width;
+    const int firstLabel = layout.xLabels.empty() ? 0 : layout.xLabels.front().width;
     const int rightMargin = std::max(lastLabel / 2, lineHeight) + kGap;
-    const int plotRight = std::max(leftMargin + 1, width - rightMargin - 1);
+    const int plotLeft = std::max(leftMargin, firstLabel / 2 + kGap);
+    const int plotRight = std::max(plotLeft + 1, width - rightMargin - 1);
     const int plotBottom = std::max(topMargin + 1, height - bottomMargin - 1);
-    layout.plot = QRect(QPoint(leftMargin, topMargin), QPoint(plotRight, plotBottom));
+    layout.plot = QRect(QPoint(plotLeft, topMargin), QPoint(plotRight, plotBottom));
     derived_.layout = std::move(layout);
-    for (AxisLabel& label : derived_.layout->xLabels) {
+    Layout& laid = *derived_.layout;
+    for (AxisLabel& label : laid.xLabels) {
         label.pixel = static_cast<int>(std::lround(XToPixel(label.value)));
     }
-    for (AxisLabel& label : derived_.layout->yLabels) {
+    for (AxisLabel& label : laid.yLabels) {
         label.pixel = static_cast<int>(std::lround(YToPixel(label.value)));
     }
-    return *derived_.layout;
+    // What a chart too small for its texts has no room for is left out, never cut or drawn
+    // over another text.
+    const QRect chart(QPoint(0, 0), size_);
+    std::vector<QRect> taken;
+    const auto room = [&](const QRect& rect) {
+        const bool free = chart.contains(rect) &&
+                          std::none_of(taken.begin(), taken.end(),
+                                       [&](const QRect& t) { return t.intersects(rect); });
+        if (free) {
+            taken.push_back(rect);
+        }
+        return free;
+    };
+    std::erase_if(laid.yLabels,
+                  [&](const AxisLabel& label) { return !room(YLabelRect(laid, label)); });
+    std::erase_if(laid.xLabels,
+                  [&](const AxisLabel& label) { return !room(XLabelRect(laid, label)); });
+    laid.bottomTitleShown = !bottomTitle_.isEmpty() && room(BottomTitleRect(laid));
+    laid.leftTitleShown = !leftTitle_.isEmpty() && room(LeftTitleRect(laid));
+    return laid;
+}
+
+QRect ChartAxes::XLabelRect(const Layout& layout, const AxisLabel& label) const {
+    return {label.pixel - label.width / 2, layout.plot.bottom() + kTickLength + kGap, label.width,
+            Measures().lineHeight};
+}
+
+QRect ChartAxes::YLabelRect(const Layout& layout, const AxisLabel& label) const {
+    const int lineHeight = Measures().lineHeight;
+    return {layout.plot.left() - kTickLength - kGap - label.width, label.pixel - lineHeight / 2,
+            label.width, lineHeight};
+}
+
+QRect ChartAxes::BottomTitleRect(const Layout& layout) const {
+    const TextMeasures& m = Measures();
+    return {layout.plot.center().x() - m.bottomTitle.width / 2,
+            layout.plot.bottom() + kTickLength + kGap + m.lineHeight + kGap, m.bottomTitle.width,
+            m.lineHeight};
+}
+
+QRect ChartAxes::LeftTitleRect(const Layout& layout) const {
+    const TextMeasures& m = Measures();
+    return {kGap, layout.plot.center().y() - m.leftTitle.width / 2, m.lineHeight,
+            m.leftTitle.width};
+}
+
+std::vector<QRect> ChartAxes::TextRects() const {
+    const Layout& layout = CurrentLayout();
+    std::vector<QRect> rects;
+    for (const AxisLabel& label : layout.xLabels) {
+        rects.push_back(XLabelRect(layout, label));
+    }
+    for (const AxisLabel& label : layout.yLabels) {
+        rects.push_back(YLabelRect(layout, label));
+    }
+    if (layout.bottomTitleShown) {
+        rects.push_back(BottomTitleRect(layout));
+    }
+    if (layout.leftTitleShown) {
+        rects.push_back(LeftTitleRect(layout));
+    }
+    return rects;
+}
+
+int ChartAxes::LineHeight() const {
+    return Measures().lineHeight;
+}
+
+void ChartAxes::PaintText(QPainter& painter, const ChartPlacement& place, QPoint topLeft,
+                          const QString& text, const QColor& color) const {
+    painter.save();
+    painter.setPen(color);
+    if (place.Plain() && printScale_ == 0.0) {
+        painter.setFont(font_);
+        painter.drawText(
+            place.Map(topLeft.x(), topLeft.y()) + QPointF(0, QFontMetrics(font_).ascent()), text);
+    } else {
+        painter.setFont(DeviceFont(painter, place));
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        painter.drawText(place.Map(topLeft.x(), topLeft.y()) + QPointF(0, metrics.ascent()), text);
+    }
+    painter.restore();
+}
+
+// The font at the size the placement gives it on the painter's device: a paper font in points
+// where a chart pixel is 1/96 inch of the device (so on a page exactly its own size).
+QFont ChartAxes::DeviceFont(const QPainter& painter, const ChartPlacement& place) const {
+    QFont font = font_;
+    if (printScale_ == 0.0) {
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(QFontInfo(font_).pixelSize() * place.unit))));
+    } else {
+        const QPaintDevice* device = painter.device();
+        const double dpi = device != nullptr ? device->logicalDpiY() : 96.0;
+        font.setPointSizeF(font_.pointSizeF() * place.unit * 96.0 / dpi);
+    }
+    return font;
 }
 
 double ChartAxes::XToPixel(double x) const {
@@ -251,17 +388,26 @@ double ChartAxes::PixelToY(double py) const {
     return left_.min + (r.bottom() - py) * (left_.max - left_.min) / span;
 }
 
-void ChartAxes::Paint(QPainter& painter, const QColor& background) const {
+void ChartAxes::Paint(QPainter& painter, const ChartLook& look, const ChartPlacement& place) const {
+    if (place.Plain() && look.gridPt == 0.0 && look.axisPt == 0.0 && !look.dottedGrid &&
+        printScale_ == 0.0) {
+        PaintPixels(painter, look);
+    } else {
+        PaintScaled(painter, look, place);
+    }
+}
+
+void ChartAxes::PaintPixels(QPainter& painter, const ChartLook& look) const {
     const Layout& layout = CurrentLayout();
     const QRect& plot = layout.plot;
     const TextMeasures& measures = Measures();
-    painter.fillRect(QRect(QPoint(0, 0), size_), background);
+    painter.fillRect(QRect(QPoint(0, 0), size_), look.background);
     painter.setFont(font_);
     // Lines along the axes are filled one-pixel rectangles: the same pixels as a one-pixel
     // pen, at a fraction of the cost.
-    const QColor grid(0xC8, 0xC8, 0xC8);
-    const QColor axis(Qt::black);
-    const QColor frame(0x80, 0x80, 0x80);
+    const QColor& grid = look.grid;
+    const QColor& axis = look.axis;
+    const QColor& frame = look.frame;
     QImage* image = PlainImage(painter);
     const auto fill = [&painter, image](const QRect& rect, const QColor& color) {
         if (image != nullptr) {
@@ -295,7 +441,7 @@ void ChartAxes::Paint(QPainter& painter, const QColor& background) const {
     horizontal(plot.top(), plot.left() + 1, plot.right(), frame);
     vertical(plot.right(), plot.top(), plot.bottom() - 1, frame);
 
-    if (!bottomTitle_.isEmpty()) {
+    if (layout.bottomTitleShown) {
         const LabelText& title = measures.bottomTitle;
         const int y = plot.bottom() + kTickLength + kGap + measures.lineHeight + kGap;
         const int x = plot.center().x() - title.width / 2;
@@ -305,7 +451,7 @@ void ChartAxes::Paint(QPainter& painter, const QColor& background) const {
             painter.drawText(x, y + measures.ascent, bottomTitle_);
         }
     }
-    if (!leftTitle_.isEmpty()) {
+    if (layout.leftTitleShown) {
         const LabelText& title = measures.leftTitle;
         // Whole pixels: the title's middle on the plot's middle, rounded down.
         const int x = kGap + measures.ascent;
@@ -321,6 +467,79 @@ void ChartAxes::Paint(QPainter& painter, const QColor& background) const {
         }
         painter.restore();
     }
+}
+
+// Vector lines of the look's weights and texts in the device's own font size, placed on the
+// same layout: paper, and a screen chart drawn scaled.
+void ChartAxes::PaintScaled(QPainter& painter, const ChartLook& look,
+                            const ChartPlacement& place) const {
+    const Layout& layout = CurrentLayout();
+    const QRectF plot = place.Map(QRectF(QPointF(layout.plot.left(), layout.plot.top()),
+                                         QPointF(layout.plot.right(), layout.plot.bottom())));
+    const double pt = painter.device() != nullptr ? painter.device()->logicalDpiY() / 72.0 : 1.0;
+    painter.save();
+    painter.fillRect(place.Map(QRectF(QPointF(0, 0), QSizeF(size_))), look.background);
+
+    QPen grid(look.grid);
+    grid.setWidthF(look.gridPt * pt);
+    if (look.dottedGrid) {
+        grid.setStyle(Qt::CustomDashLine);
+        grid.setDashPattern({1.0, 4.0});
+    }
+    grid.setCapStyle(Qt::FlatCap);
+    QPen axis(look.axis);
+    axis.setWidthF(look.axisPt * pt);
+    axis.setCapStyle(Qt::SquareCap);
+
+    // Texts in the font's own size on the device, placed where the layout put them.
+    painter.setFont(DeviceFont(painter, place));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double tick = kTickLength * place.unit;
+    const double gap = kGap * place.unit;
+    const double lineHeight = Measures().lineHeight * place.unit;
+    for (const AxisLabel& label : layout.xLabels) {
+        const double x = place.Map(label.pixel, 0).x();
+        painter.setPen(grid);
+        if (x > plot.left() + 1 && x < plot.right() - 1) {
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        }
+        painter.setPen(axis);
+        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + tick));
+        const QString text = label.text.text();
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2,
+                                 plot.bottom() + tick + gap + metrics.ascent()),
+                         text);
+    }
+    for (const AxisLabel& label : layout.yLabels) {
+        const double y = place.Map(0, label.pixel).y();
+        painter.setPen(grid);
+        if (y > plot.top() + 1 && y < plot.bottom() - 1) {
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        }
+        painter.setPen(axis);
+        painter.drawLine(QPointF(plot.left() - tick, y), QPointF(plot.left(), y));
+        const QString text = label.text.text();
+        painter.drawText(QPointF(plot.left() - tick - gap - metrics.horizontalAdvance(text),
+                                 y - lineHeight / 2 + metrics.ascent()),
+                         text);
+    }
+    painter.setPen(axis);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot);
+
+    if (layout.bottomTitleShown) {
+        const double y = plot.bottom() + tick + gap + lineHeight + gap + metrics.ascent();
+        painter.drawText(
+            QPointF(plot.center().x() - metrics.horizontalAdvance(bottomTitle_) / 2, y),
+            bottomTitle_);
+    }
+    if (layout.leftTitleShown) {
+        painter.translate(place.origin.x() + gap + metrics.ascent(),
+                          plot.center().y() + metrics.horizontalAdvance(leftTitle_) / 2);
+        painter.rotate(-90);
+        painter.drawText(QPointF(0, 0), leftTitle_);
+    }
+    painter.restore();
 }
 
 }  // namespace scopra

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/chart_data.h"
+#include "chart/chart_data.h"
 
 namespace scopra {
 

@@ -1,11 +1,13 @@
-#include "display/painter_canvas.h"
+#include "chart/painter_canvas.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace scopra {
@@ -53,8 +55,14 @@ void CanvasTexts::Draw(QPainter& painter, int x, int y, const QString& text) {
     painter.drawStaticText(QPointF(x, y + entry->shift), *it);
 }
 
-PainterCanvas::PainterCanvas(QPainter& painter, CanvasTexts& texts)
-    : painter_(painter), texts_(texts) {
+PainterCanvas::PainterCanvas(QPainter& painter, CanvasTexts& texts, const QFont& font,
+                             const ChartPlacement& place, double lineWidth)
+    : painter_(painter),
+      texts_(texts),
+      font_(font),
+      place_(place),
+      plain_(place.Plain()),
+      lineWidth_(lineWidth) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setBrush(Qt::NoBrush);
@@ -66,26 +74,39 @@ PainterCanvas::~PainterCanvas() {
 }
 
 void PainterCanvas::SetClipRect(const PixelRect& rect) {
-    painter_.setClipRect(QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)));
+    if (plain_) {
+        const QPoint o = place_.origin.toPoint();
+        painter_.setClipRect(
+            QRect(QPoint(rect.left, rect.top) + o, QPoint(rect.right, rect.bottom) + o));
+    } else {
+        painter_.setClipRect(
+            QRectF(Map(rect.left, rect.top), Map(rect.right + 1, rect.bottom + 1)));
+    }
 }
 
 void PainterCanvas::SetPen(ChartColor color, int width) {
     penColor_ = color;
     QPen pen(ToQColor(color));
-    pen.setWidth(width <= 1 ? 0 : width);  // width 1 is a cosmetic one-pixel line
+    if (lineWidth_ > 0.0) {
+        pen.setWidthF(std::max(1, width) * lineWidth_ * place_.unit);
+        pen.setJoinStyle(Qt::MiterJoin);
+    } else {
+        pen.setWidth(width <= 1 ? 0 : width);  // width 1 is a cosmetic one-pixel line
+    }
     pen.setStyle(Qt::SolidLine);
     pen.setCapStyle(Qt::SquareCap);
     painter_.setPen(pen);
 }
 
 void PainterCanvas::SetFont(std::string_view family, int pointSize, bool bold, ChartColor color) {
-    QFont font = painter_.font();
-    // "Small Fonts" is a bitmap face of another platform; any small sans face stands in.
+    QFont font = font_;
+    // "Small Fonts" is a bitmap face of another platform; the canvas's face stands in.
     if (family != "Small Fonts") {
         font.setFamily(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     }
     // The chart is laid out in pixels: points are taken at 96 pixels per inch.
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointSize * 96.0 / 72.0))));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(pointSize * 96.0 / 72.0 * place_.unit))));
     font.setBold(bold);
     painter_.setFont(font);
     fontColor_ = color;
@@ -97,38 +118,58 @@ void PainterCanvas::MoveTo(int x, int y) {
 
 void PainterCanvas::LineTo(int x, int y) {
     const QPoint to(x, y);
-    painter_.drawLine(position_, to);
+    if (plain_) {
+        const QPoint o = place_.origin.toPoint();
+        painter_.drawLine(position_ + o, to + o);
+    } else {
+        painter_.drawLine(Map(position_.x(), position_.y()), Map(x, y));
+    }
     position_ = to;
 }
 
 void PainterCanvas::Ellipse(int left, int top, int right, int bottom) {
-    painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    if (plain_) {
+        const QPoint o = place_.origin.toPoint();
+        painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1).translated(o));
+    } else {
+        painter_.drawEllipse(QRectF(Map(left, top), Map(right - 1, bottom - 1)));
+    }
 }
 
 void PainterCanvas::TextOut(int x, int y, std::string_view utf8) {
     const QPen pen = painter_.pen();
     painter_.setPen(ToQColor(fontColor_));
-    texts_.Draw(painter_, x, y,
-                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (plain_) {
+        const QPoint o = place_.origin.toPoint();
+        texts_.Draw(painter_, x + o.x(), y + o.y(), text);
+    } else {
+        const QFontMetricsF metrics(painter_.font(), painter_.device());
+        painter_.drawText(Map(x, y) + QPointF(0, metrics.ascent()), text);
+    }
     painter_.setPen(pen);
 }
 
 void PainterCanvas::Arrow(PixelPoint from, PixelPoint to, int headWidth, int headLength) {
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    const QPointF a = Map(from.x, from.y);
+    const QPointF b = Map(to.x, to.y);
+    if (plain_) {
+        const QPoint o = place_.origin.toPoint();
+        painter_.drawLine(QPoint(from.x, from.y) + o, QPoint(to.x, to.y) + o);
+    } else {
+        painter_.drawLine(a, b);
+    }
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
     if (length <= 0.0) {
         return;
     }
-    const double ux = dx / length, uy = dy / length;
-    const QPointF tip(to.x, to.y);
-    const QPointF base = tip - QPointF(ux, uy) * headLength;
-    const QPointF side = QPointF(-uy, ux) * (headWidth / 2.0);
+    const QPointF u = (b - a) / length;
+    const QPointF base = b - u * (headLength * place_.unit);
+    const QPointF side = QPointF(-u.y(), u.x()) * (headWidth * place_.unit / 2.0);
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setBrush(ToQColor(penColor_));
-    painter_.drawPolygon(QPolygonF({tip, base + side, base - side}));
+    painter_.drawPolygon(QPolygonF({b, base + side, base - side}));
     painter_.restore();
 }
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "display/chart_types.h"
+#include "chart/chart_types.h"
 
 namespace scopra {
 

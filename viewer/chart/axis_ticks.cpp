@@ -1,4 +1,4 @@
-#include "display/axis_ticks.h"
+#include "chart/axis_ticks.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +44,8 @@ std::optional<AxisTicks> TicksOf(double min, double max, int mantissa, int expon
 
 }  // namespace
 
-AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom& labelRoom) {
+AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom& labelRoom,
+                          bool wholeSteps) {
     if (!std::isfinite(min)) {
         return {};
     }
@@ -68,7 +69,7 @@ AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom
     for (int exponent = top - 1; exponent <= top + 1; ++exponent) {
         for (const int mantissa : kMantissas) {
             std::optional<AxisTicks> ticks = TicksOf(min, max, mantissa, exponent);
-            if (!ticks) {
+            if (!ticks || (wholeSteps && (ticks->step < 1.0 || ticks->decimals > 0))) {
                 continue;
             }
             const bool fit = fits(*ticks);
@@ -83,7 +84,12 @@ AxisTicks ChooseAxisTicks(double min, double max, double length, const LabelRoom
             }
         }
     }
-    if (fallback.values.empty()) {  // a range too small for the doubles around it
+    if (fallback.values.empty() && wholeSteps) {
+        fallback.step = 1.0;
+        for (double v = std::ceil(min); v <= max && fallback.values.size() < 2; v += 1.0) {
+            fallback.values.push_back(v);
+        }
+    } else if (fallback.values.empty()) {  // a range too small for the doubles around it
         fallback.values.push_back(min);
     }
     return fallback;

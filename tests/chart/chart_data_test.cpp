@@ -1,8 +1,8 @@
-#include "display/chart_data.h"
+#include "chart/chart_data.h"
 
 #include <gtest/gtest.h>
 
-#include "display/chart_colors.h"
+#include "chart/chart_colors.h"
 #include "fake_chart.h"
 
 namespace scopra {

@@ -1,4 +1,5 @@
-// The after-draw canvas of the chart on a QPainter.
+// The after-draw canvas of a chart on any QPainter: the model's overlays (windows, switch
+// points, zoom rectangle, crosshair), drawn in chart pixels, land where the chart was placed.
 #pragma once
 
 #include <QColor>
@@ -8,7 +9,8 @@
 #include <QStaticText>
 #include <QString>
 
-#include "display/chart_interface.h"
+#include "chart/chart_interface.h"
+#include "chart/chart_look.h"
 
 class QPainter;
 
@@ -41,7 +43,10 @@ class CanvasTexts {
 
 class PainterCanvas : public ChartCanvas {
   public:
-    PainterCanvas(QPainter& painter, CanvasTexts& texts);
+    // `font`: the face of the texts (a canvas font of "Small Fonts" keeps it); `lineWidth`:
+    // the width of a one-pixel line in chart pixels (0: one device pixel).
+    PainterCanvas(QPainter& painter, CanvasTexts& texts, const QFont& font,
+                  const ChartPlacement& place = {}, double lineWidth = 0.0);
     ~PainterCanvas() override;
 
     void SetClipRect(const PixelRect& rect) override;
@@ -54,8 +59,14 @@ class PainterCanvas : public ChartCanvas {
     void Arrow(PixelPoint from, PixelPoint to, int headWidth, int headLength) override;
 
   private:
+    QPointF Map(int x, int y) const { return place_.Map(x, y); }
+
     QPainter& painter_;
     CanvasTexts& texts_;
+    QFont font_;
+    ChartPlacement place_;
+    bool plain_;
+    double lineWidth_;
     QPoint position_;
     ChartColor penColor_ = kChartBlack;
     ChartColor fontColor_ = kChartBlack;

@@ -1,7 +1,11 @@
-#include "display/curve_raster.h"
+#include "chart/curve_raster.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <climits>
+#include <cmath>
+
+#include "chart/curve_thinning.h"
 
 namespace scopra {
 
@@ -59,15 +63,19 @@ PlotTransform PlotTransform::Of(const QRect& plot, AxisRange bottom, AxisRange l
 }
 
 QRect CurveRaster::Draw(QPainter& painter, std::span<const QPointF> points, CurveKind kind,
-                        bool allPoints, const PlotTransform& transform, const QRect& plot) {
+                        bool allPoints, const PlotTransform& transform, const CurveTarget& target) {
+    drawnPixels_ = nullptr;
+    drawnExact_ = nullptr;
+    drawnCount_ = 0;
     if (points.empty()) {
         return {};
     }
+    const QRect& plot = target.plot;
     const size_t columns = static_cast<size_t>(std::max(1, plot.width()));
+    const int room = std::max(kPointRoom, static_cast<int>(std::ceil(target.markerArm)) + 1);
 
-    // Whole pixels. A point on the same pixel as the one before it adds nothing to the
-    // picture, so it is left out even when every point is to be drawn. Written in place
-    // into a buffer that only grows.
+    // Whole pixels, a repeated pixel left out (curve_thinning.h). Written in place into a
+    // buffer that only grows.
     if (pixels_.size() < points.size()) {
         pixels_.resize(points.size());
     }
@@ -89,17 +97,18 @@ QRect CurveRaster::Draw(QPainter& painter, std::span<const QPointF> points, Curv
     });
     if (integral) {
         std::span<const QPoint> draw(pixels_.data(), kept);
-        const QRect touched =
-            BoundsOf(draw).adjusted(-kPointRoom, -kPointRoom, kPointRoom, kPointRoom);
-        if (!allPoints && kept > columns && kind == CurveKind::Line) {
-            ReduceLinePerColumn(pixels_.data(), kept, reducedPixels_);
+        const QRect touched = BoundsOf(draw).adjusted(-room, -room, room, room);
+        if (ThinsPerColumn(kind, allPoints, kept, columns, target.penPixels)) {
+            ThinLineToColumns(pixels_.data(), kept, reducedPixels_);
             draw = reducedPixels_;
         }
-        DrawPoints(painter, kind, draw);
+        drawnPixels_ = draw.data();
+        drawnCount_ = draw.size();
+        DrawPoints(painter, kind, draw, target);
         return touched;
     }
 
-    // Far beyond the plot: fractional positions, every point.
+    // Far beyond the plot: fractional positions.
     exact_.clear();
     exact_.reserve(points.size());
     ForEachPixel(points, transform, [this](double px, double py) {
@@ -107,31 +116,63 @@ QRect CurveRaster::Draw(QPainter& painter, std::span<const QPointF> points, Curv
         return true;
     });
     std::span<const QPointF> draw = exact_;
-    if (!allPoints && exact_.size() > columns) {
-        if (kind == CurveKind::Line) {
-            ReduceLinePerColumn(exact_.data(), exact_.size(), reduced_);
-        } else {
-            ReduceMarkersPerPixel(exact_.data(), exact_.size(), reduced_);
-        }
+    if (kind == CurveKind::Markers) {
+        ThinMarkersToPixels(exact_.data(), exact_.size(), reduced_);
+        draw = reduced_;
+    } else if (ThinsPerColumn(kind, allPoints, exact_.size(), columns, target.penPixels)) {
+        ThinLineToColumns(exact_.data(), exact_.size(), reduced_);
         draw = reduced_;
     }
-    DrawPoints(painter, kind, draw);
+    drawnExact_ = draw.data();
+    drawnCount_ = draw.size();
+    DrawPoints(painter, kind, draw, target);
     return plot.adjusted(0, 0, 1, 1);
 }
 
+std::vector<QPointF> CurveRaster::LastDrawn() const {
+    std::vector<QPointF> drawn;
+    for (size_t i = 0; i < drawnCount_; ++i) {
+        drawn.push_back(drawnPixels_ != nullptr ? QPointF(drawnPixels_[i]) : drawnExact_[i]);
+    }
+    return drawn;
+}
+
 template <typename P>
-void CurveRaster::DrawPoints(QPainter& painter, CurveKind kind, std::span<const P> points) {
-    if (kind == CurveKind::Line) {
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+void CurveRaster::DrawPoints(QPainter& painter, CurveKind kind, std::span<const P> points,
+                             const CurveTarget& target) {
+    if (target.scale != 1.0) {
+        // Output pixels that are not the painter's own: placed in painter units.
+        scaled_.clear();
+        scaled_.reserve(points.size());
+        for (const P& p : points) {
+            scaled_.emplace_back(p.x() * target.scale, p.y() * target.scale);
+        }
+        DrawShapes(painter, kind, std::span<const QPointF>(scaled_),
+                   target.markerArm * target.scale, false);
         return;
     }
-    // Markers: a diagonal cross of half-size 2 on each point.
+    DrawShapes(painter, kind, points, target.markerArm, true);
+}
+
+template <typename P>
+void CurveRaster::DrawShapes(QPainter& painter, CurveKind kind, std::span<const P> points,
+                             double arm, bool wholePixels) {
+    if (kind == CurveKind::Line) {
+        if (points.size() == 1) {  // a line of one point is that point
+            painter.drawPoint(points.front());
+        } else {
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        }
+        return;
+    }
+    // Markers: a diagonal cross on each point.
     crosses_.clear();
     crosses_.reserve(points.size() * 2);
     for (const P& p : points) {
-        const QPointF c(std::round(p.x()), std::round(p.y()));
-        crosses_.emplace_back(c + QPointF(-2, -2), c + QPointF(2, 2));
-        crosses_.emplace_back(c + QPointF(-2, 2), c + QPointF(2, -2));
+        const QPointF c =
+            wholePixels ? QPointF(std::round(p.x()), std::round(p.y())) : QPointF(p.x(), p.y());
+        crosses_.emplace_back(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+        crosses_.emplace_back(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
     }
     painter.drawLines(crosses_.data(), static_cast<int>(crosses_.size()));
 }

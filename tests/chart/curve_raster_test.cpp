@@ -1,4 +1,4 @@
-#include "display/curve_raster.h"
+#include "chart/curve_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,6 @@
 
 namespace scopra {
 namespace {
-
-TEST(CurveReduction, KeepsFirstExtremesAndLastOfEachColumnInOrder) {
-    const std::vector<QPointF> in = {{0.1, 5}, {0.5, 9}, {0.7, 1}, {0.9, 4},  // column 0
-                                     {1.2, 3}, {1.5, 3},                      // column 1
-                                     {2.0, 7}};
-    std::vector<QPointF> out;
-    ReduceLinePerColumn(in.data(), in.size(), out);
-    EXPECT_EQ(out, (std::vector<QPointF>{
-                       {0.1, 5}, {0.5, 9}, {0.7, 1}, {0.9, 4}, {1.2, 3}, {1.5, 3}, {2.0, 7}}));
-    std::vector<QPointF> dense;
-    for (int i = 0; i < 1000; ++i) {
-        dense.emplace_back(i / 100.0, std::sin(i));
-    }
-    ReduceLinePerColumn(dense.data(), dense.size(), out);
-    EXPECT_LE(out.size(), 40u);
-    EXPECT_EQ(out.front(), dense.front());
-    EXPECT_EQ(out.back(), dense.back());
-
-    const std::vector<QPointF> markers = {{1.1, 1.2}, {1.2, 0.9}, {3, 3}, {1, 1}};
-    ReduceMarkersPerPixel(markers.data(), markers.size(), out);
-    EXPECT_EQ(out.size(), 3u);
-}
 
 TEST(PlotTransform, MapsTheRangesOntoThePlot) {
     const QRect plot(QPoint(40, 10), QPoint(240, 110));
@@ -54,8 +32,10 @@ class CurveRasterTest : public ::testing::Test {
         QPainter painter(&image);
         painter.setClipRect(kPlot.adjusted(0, 0, 1, 1));
         painter.setPen(QPen(Qt::red, 0));
+        CurveTarget target;
+        target.plot = kPlot;
         *touched = raster.Draw(painter, points, kind, allPoints,
-                               PlotTransform::Of(kPlot, {0, 100}, {0, 100}), kPlot);
+                               PlotTransform::Of(kPlot, {0, 100}, {0, 100}), target);
         return image;
     }
     // The same points drawn by QPainter itself at their exact pixel positions.

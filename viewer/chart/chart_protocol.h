@@ -3,7 +3,7 @@
 // with these, so a protocol looks the same everywhere.
 #pragma once
 
-#include "display/chart_data.h"
+#include "chart/chart_data.h"
 #include "protocol/measurement_protocol.h"
 
 namespace scopra {

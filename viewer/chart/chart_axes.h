@@ -1,6 +1,7 @@
-// The axes of the chart: where the plot lies in the chart, which ticks and labels the bottom
-// and the left axis get, the conversions between axis values and pixels, and the drawing of
-// the background, the axes, their labels and titles.
+// The axes of a curve chart, the one layout of screen and paper: where the plot lies in the
+// chart, which ticks and labels the bottom and the left axis get, the conversions between
+// axis values and chart pixels, and the drawing of the background, the axes, their labels and
+// titles in a look (screen or paper) on any painter.
 #pragma once
 
 #include <QColor>
@@ -14,8 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "display/axis_ticks.h"
-#include "display/chart_types.h"
+#include "chart/axis_ticks.h"
+#include "chart/chart_look.h"
+#include "chart/chart_types.h"
 
 class QPainter;
 
@@ -28,11 +30,17 @@ class ChartAxes {
     // Setters tell whether the layout changed (and so the drawing of the axes).
     bool SetSize(QSize size);
     QSize Size() const { return size_; }
+    // The font of the labels and titles: on screen measured and drawn in pixels of the
+    // screen; on paper a font in points, measured at 96 chart pixels to the inch whatever
+    // the device and drawn in points on it.
     void SetFont(const QFont& font);
+    void SetPrintFont(const QFont& font);
     bool SetBottomTitle(const QString& title);
     bool SetLeftTitle(const QString& title);
     // The decimal character of the tick labels.
     bool SetDecimalChar(char decimalChar);
+    // Only whole steps on the bottom axis (value numbers).
+    void SetWholeBottomTicks(bool on);
     // The ranges as shown.
     bool SetRanges(AxisRange bottom, AxisRange left);
     AxisRange Bottom() const { return bottom_; }
@@ -46,8 +54,18 @@ class ChartAxes {
     double PixelToX(double px) const;
     double PixelToY(double py) const;
 
-    // Fills the chart with `background` and draws the axes, labels and titles on it.
-    void Paint(QPainter& painter, const QColor& background) const;
+    // The rectangles (chart pixels) of the tick labels and titles drawn: all inside the chart,
+    // as a label without room is left out.
+    std::vector<QRect> TextRects() const;
+    // Texts of a chart's own (marks, groups) in the font of the labels: their width and line
+    // height in chart pixels, and one drawn with its top left corner at `topLeft`.
+    int TextWidth(const QString& text) const;
+    int LineHeight() const;
+    void PaintText(QPainter& painter, const ChartPlacement& place, QPoint topLeft,
+                   const QString& text, const QColor& color) const;
+
+    // Fills the chart with the look's background and draws the axes, labels and titles on it.
+    void Paint(QPainter& painter, const ChartLook& look, const ChartPlacement& place = {}) const;
 
   private:
     struct LabelText {
@@ -66,6 +84,8 @@ class ChartAxes {
         AxisTicks yTicks;
         std::vector<AxisLabel> xLabels;
         std::vector<AxisLabel> yLabels;
+        bool bottomTitleShown = false;
+        bool leftTitleShown = false;
     };
     // What the layout and the drawing need of the font and the titles, measured once.
     struct TextMeasures {
@@ -78,6 +98,11 @@ class ChartAxes {
     };
 
     const Layout& CurrentLayout() const;
+    QRect XLabelRect(const Layout& layout, const AxisLabel& label) const;
+    QRect YLabelRect(const Layout& layout, const AxisLabel& label) const;
+    QRect BottomTitleRect(const Layout& layout) const;
+    QRect LeftTitleRect(const Layout& layout) const;
+    QFont DeviceFont(const QPainter& painter, const ChartPlacement& place) const;
     const TextMeasures& Measures() const;
     // Laid out for drawing with the painter turned by `turn` (besides whole-pixel moves).
     LabelText PreparedText(const QString& text, const QTransform& turn = {}) const;
@@ -86,12 +111,19 @@ class ChartAxes {
     const LabelText& Label(double value, int decimals) const;
     std::vector<AxisLabel> LabelsOf(const AxisTicks& ticks) const;
     void Changed(bool measures);
+    void PaintPixels(QPainter& painter, const ChartLook& look) const;
+    void PaintScaled(QPainter& painter, const ChartLook& look, const ChartPlacement& place) const;
 
     QSize size_{400, 300};
     QFont font_;
+    // Paper: the font measured at a large pixel size, its metrics times `printScale_` are
+    // chart pixels (0: the screen's font).
+    QFont printMeasureFont_;
+    double printScale_ = 0.0;
     QString bottomTitle_;
     QString leftTitle_;
     char decimalChar_ = ',';
+    bool wholeBottomTicks_ = false;
     AxisRange bottom_{0.0, 4096.0};
     AxisRange left_{0.0, 4096.0};
 

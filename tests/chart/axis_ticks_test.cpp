@@ -1,4 +1,4 @@
-#include "display/axis_ticks.h"
+#include "chart/axis_ticks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "display/chart_colors.h"
+#include "chart/chart_colors.h"
 
 namespace scopra {
 
