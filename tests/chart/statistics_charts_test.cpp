@@ -103,7 +103,8 @@ TEST_F(StatisticsChartsTest, NoTextIsCutOrOverlapsAtAnySizeOnScreenOrPaper) {
         }
     }
     // At a size with room, every text is there: five or more ticks each way, both titles, the
-    // limits' labels, the mean's and ±3 sigma's, and the groups' that fit their width.
+    // limits' labels, the mean's and ±3 sigma's, and the groups' (the run chart wide enough for
+    // every group's label in any of the usual sans fonts).
     HistogramChart histogram;
     histogram.SetSize(QSize(800, 500));
     histogram.SetData(Histogram());
@@ -111,7 +112,7 @@ TEST_F(StatisticsChartsTest, NoTextIsCutOrOverlapsAtAnySizeOnScreenOrPaper) {
     EXPECT_GE(ticks, 10u);
     EXPECT_EQ(histogram.TextRects().size(), ticks + 2 + 2);
     RunChart run;
-    run.SetSize(QSize(800, 500));
+    run.SetSize(QSize(1200, 600));
     run.SetData(Runs());
     const size_t runAxes = run.Axes().TextRects().size();
     EXPECT_EQ(run.TextRects().size(), runAxes + 3 + 5);
