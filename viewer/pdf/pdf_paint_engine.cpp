@@ -6,10 +6,13 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTextItem>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_syntax.h"
+#include "pdf/plain_text.h"
 
 namespace scopra::pdf {
 
@@ -439,6 +442,15 @@ PaintEngine::FontEntry& PaintEngine::FontFor(const QFont& font) {
     return AddFont(font, QRawFont::fromFont(font));
 }
 
+PaintEngine::FontEntry& PaintEngine::FontFor(const QRawFont& raw) {
+    for (FontEntry& entry : fonts_) {
+        if (entry.raw == raw) {
+            return entry;
+        }
+    }
+    return AddFont(QFont(), raw);
+}
+
 PaintEngine::FontEntry& PaintEngine::AddFont(const QFont& font, const QRawFont& raw) {
     if (fonts_.size() >= 16) {
         fonts_.erase(fonts_.begin());
@@ -447,14 +459,42 @@ PaintEngine::FontEntry& PaintEngine::AddFont(const QFont& font, const QRawFont& 
     return fonts_.back();
 }
 
+namespace {
+
+// A glyph's advance in thousandths of the em, as the PDF's widths say it.
+std::vector<int> Widths(const QRawFont& font, const QList<quint32>& ids) {
+    std::vector<int> widths;
+    widths.reserve(static_cast<size_t>(ids.size()));
+    const double size = font.pixelSize();
+    for (const QPointF& advance : font.advancesForGlyphIndexes(ids, QRawFont::UseDesignMetrics)) {
+        widths.push_back(static_cast<int>(std::lround(advance.x() * 1000.0 / size)));
+    }
+    widths.resize(static_cast<size_t>(ids.size()), 0);
+    return widths;
+}
+
+// Characters turned round, a pair of surrogates kept together.
+std::u16string VisualOrder(const std::u16string& logical) {
+    std::u16string visual;
+    visual.reserve(logical.size());
+    for (size_t at = 0; at < logical.size();) {
+        const size_t length =
+            QChar::isHighSurrogate(logical[at]) && at + 1 < logical.size() ? 2 : 1;
+        visual.insert(0, logical, at, length);
+        at += length;
+    }
+    return visual;
+}
+
+}  // namespace
+
 bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
                             const QColor& color) {
-    if (entry.resource < 0) {
+    if (entry.resource < 0 || !IsPlainText(text)) {
         return false;
     }
     const QList<quint32> ids = entry.raw.glyphIndexesForString(text);
     if (ids.size() != text.size()) {
-        // Characters outside the basic plane: drawn as outlines rather than guessed.
         return false;
     }
     for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -472,12 +512,8 @@ bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QSt
         const auto id = static_cast<uint16_t>(ids[i]);
         if (!entry.reported[id]) {
             entry.reported[id] = true;
-            const QList<QPointF> advance = entry.raw.advancesForGlyphIndexes(
-                QList<quint32>{ids[i]}, QRawFont::UseDesignMetrics);
-            const int width = advance.isEmpty()
-                                  ? 0
-                                  : static_cast<int>(std::lround(advance[0].x() * 1000.0 / size));
-            added.push_back({id, width, text[i].unicode()});
+            added.push_back({id, Widths(entry.raw, QList<quint32>{ids[i]})[0],
+                             std::u16string(1, text[i].unicode())});
         }
     }
     if (!added.empty()) {
@@ -510,25 +546,200 @@ void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
     if (text.isEmpty() || !Visible(pen_.color())) {
         return;
     }
-    if (!GlyphText(FontFor(item.font()), position, text, pen_.color())) {
-        TextAsOutlines(position, item);
+    const bool rightToLeft = (item.renderFlags() & QTextItem::RightToLeft) != 0;
+    if (rightToLeft || !GlyphText(FontFor(item.font()), position, text, pen_.color())) {
+        LaidOutText(position, item.font(), text, rightToLeft, pen_.color());
     }
+}
+
+void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const QString& text,
+                              bool rightToLeft, const QColor& color) {
+    // The item laid out once more, on its own: QPainter hands the engine its text and font,
+    // not the glyphs and fallback fonts the layout chose for it.
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QPointF origin = position - QPointF(line.naturalTextRect().left(), line.ascent());
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+
+    // The characters each glyph stands for: the layout names the glyphs of a range of
+    // characters (a whole cluster for any character of it), so each character is asked for
+    // in turn. A cluster's text goes to its first glyph; a ligature's to the ligature.
+    struct Cluster {
+        qsizetype from = -1;
+        qsizetype to = -1;
+    };
+    std::vector<std::vector<Cluster>> clusters(static_cast<size_t>(runs.size()));
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        clusters[static_cast<size_t>(r)].resize(static_cast<size_t>(runs[r].glyphIndexes().size()));
+    }
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length =
+            at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2
+                                                                                                : 1;
+        for (const QGlyphRun& part :
+             layout.glyphRuns(static_cast<int>(at), static_cast<int>(length))) {
+            const QList<quint32> partIds = part.glyphIndexes();
+            const QList<QPointF> partPositions = part.positions();
+            for (qsizetype r = 0; r < runs.size(); ++r) {
+                if (runs[r].rawFont() != part.rawFont()) {
+                    continue;
+                }
+                const QList<quint32> ids = runs[r].glyphIndexes();
+                const QList<QPointF> positions = runs[r].positions();
+                for (qsizetype j = 0; j < partIds.size(); ++j) {
+                    for (qsizetype k = 0; k < ids.size(); ++k) {
+                        if (ids[k] == partIds[j] &&
+                            (positions[k] - partPositions[j]).manhattanLength() < 0.01) {
+                            Cluster& cluster =
+                                clusters[static_cast<size_t>(r)][static_cast<size_t>(k)];
+                            if (cluster.from < 0) {
+                                cluster.from = at;
+                            }
+                            cluster.to = at + length;
+                        }
+                    }
+                }
+            }
+        }
+        at += length;
+    }
+    std::vector<bool> given(static_cast<size_t>(text.size()), false);
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QGlyphRun& run = runs[r];
+        FontEntry& entry = FontFor(run.rawFont());
+        if (entry.resource < 0) {
+            GlyphOutlines(origin, run, color);
+            continue;
+        }
+        std::vector<std::u16string> texts;
+        texts.reserve(clusters[static_cast<size_t>(r)].size());
+        for (const Cluster& cluster : clusters[static_cast<size_t>(r)]) {
+            std::u16string stands;
+            if (cluster.from >= 0 && !given[static_cast<size_t>(cluster.from)]) {
+                given[static_cast<size_t>(cluster.from)] = true;
+                const QStringView part =
+                    QStringView(text).mid(cluster.from, cluster.to - cluster.from);
+                stands.assign(part.utf16(), part.utf16() + part.size());
+                if (run.isRightToLeft()) {
+                    // Readers put right-to-left text in logical order by turning round
+                    // what they find in visual order, a glyph's characters too (a
+                    // ligature's, a letter's with its mark): those go in visual order.
+                    stands = VisualOrder(stands);
+                }
+            }
+            texts.push_back(std::move(stands));
+        }
+        EmbeddedGlyphs(entry, origin, run, texts, color);
+    }
+}
+
+void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const QGlyphRun& run,
+                                 const std::vector<std::u16string>& texts, const QColor& color) {
+    const QList<quint32> ids = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (ids.isEmpty()) {
+        return;
+    }
+    const std::vector<int> widths = Widths(entry.raw, ids);
+    if (entry.reported.empty()) {
+        entry.reported.assign(65536, false);
+    }
+    std::vector<Document::Glyph> added;
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        const auto id = static_cast<uint16_t>(ids[k]);
+        const std::u16string& stands = texts[static_cast<size_t>(k)];
+        // A glyph reported without text may still get one from a later use.
+        if (ids[k] <= 0xFFFF && !entry.reported[id]) {
+            entry.reported[id] = !stands.empty();
+            added.push_back({id, widths[static_cast<size_t>(k)], stands});
+        }
+    }
+    if (!added.empty()) {
+        document_.UseGlyphs(entry.resource, added);
+    }
+    // Left to right as they stand on the page; each glyph where the layout put it: the
+    // advances of shaped text are not the glyphs' own, and marks sit above or below.
+    std::vector<qsizetype> order(static_cast<size_t>(ids.size()));
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        order[static_cast<size_t>(k)] = k;
+    }
+    std::stable_sort(order.begin(), order.end(), [&positions](qsizetype a, qsizetype b) {
+        return positions[a].x() < positions[b].x();
+    });
+    const double size = entry.raw.pixelSize();
+    Prepare(false, false);
+    SetFillColor(color);
+    const bool opened = BeginTransform();
+    content_ += "BT /F" + std::to_string(entry.resource) + ' ';
+    AppendNumber(content_, size);
+    content_ += " Tf\n";
+    bool inArray = false;
+    double penX = 0.0;
+    double lineY = 0.0;
+    for (const qsizetype k : order) {
+        if (ids[k] > 0xFFFF) {
+            continue;
+        }
+        const QPointF at = origin + positions[k];
+        if (!inArray || std::abs(at.y() - lineY) > 0.01) {
+            if (inArray) {
+                content_ += "] TJ\n";
+            }
+            content_ += "1 0 0 -1 ";
+            Point(at);
+            content_ += " Tm [";
+            inArray = true;
+            lineY = at.y();
+        } else if (std::abs(at.x() - penX) > 0.01) {
+            // Positive numbers move back, in thousandths of the font size.
+            AppendNumber(content_, (penX - at.x()) * 1000.0 / size);
+        }
+        content_ += '<';
+        AppendHex16(content_, ids[k]);
+        content_ += '>';
+        penX = at.x() + widths[static_cast<size_t>(k)] * size / 1000.0;
+    }
+    content_ += inArray ? "] TJ ET\n" : "ET\n";
+    EndTransform(opened);
+}
+
+void PaintEngine::GlyphOutlines(const QPointF& origin, const QGlyphRun& run, const QColor& color) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> ids = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        QPainterPath glyph = font.pathForGlyph(ids[k]);
+        glyph.translate(origin + positions[k]);
+        outlines.addPath(glyph);
+    }
+    const QPen pen = pen_;
+    const QBrush brush = brush_;
+    brush_ = QBrush(color);
+    pen_ = QPen(Qt::NoPen);
+    drawPath(outlines);
+    pen_ = pen;
+    brush_ = brush;
 }
 
 bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& position,
                                     const QRawFont& font, const QString& text,
                                     const QColor& color) {
-    FontEntry* entry = nullptr;
-    for (FontEntry& known : fonts_) {
-        if (known.raw == font) {
-            entry = &known;
-            break;
-        }
-    }
-    if (entry == nullptr) {
-        entry = &AddFont(QFont(), font);
-    }
-    if (entry->resource < 0) {
+    FontEntry& entry = FontFor(font);
+    if (entry.resource < 0 || !IsPlainText(text)) {
         return false;
     }
     // Under the painter's opacity the text goes through QPainter (see drawTextItem).
@@ -544,23 +755,10 @@ bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& 
     const bool painterTranslateOnly = translateOnly_;
     transform_ = transform;
     translateOnly_ = transform.type() <= QTransform::TxTranslate;
-    const bool drawn =
-        text.isEmpty() || !Visible(color) || GlyphText(*entry, position, text, color);
+    const bool drawn = text.isEmpty() || !Visible(color) || GlyphText(entry, position, text, color);
     transform_ = painterTransform;
     translateOnly_ = painterTranslateOnly;
     return drawn;
-}
-
-void PaintEngine::TextAsOutlines(const QPointF& position, const QTextItem& item) {
-    QPainterPath path;
-    path.addText(position, item.font(), item.text());
-    const QPen pen = pen_;
-    const QBrush brush = brush_;
-    brush_ = QBrush(pen_.color());
-    pen_ = QPen(Qt::NoPen);
-    drawPath(path);
-    pen_ = pen;
-    brush_ = brush;
 }
 
 void PaintEngine::drawImage(const QRectF& target, const QImage& image, const QRectF& source,

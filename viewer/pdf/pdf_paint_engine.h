@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
@@ -40,8 +41,8 @@ class PaintEngine : public QPaintEngine {
     // A line of text in `font` at `position` (on its baseline) under `transform`, drawn
     // directly as a glyph run, while the painter has no clip: Qt's text layout takes a lock
     // that every drawing thread shares. False when the text needs Qt's layout (a character
-    // the font lacks, a font that is not embedded, the painter's opacity below 1); then
-    // nothing was drawn.
+    // the font lacks, text that is not plain (see IsPlainText), a font that is not embedded,
+    // the painter's opacity below 1); then nothing was drawn.
     bool DrawUnclippedText(const QTransform& transform, const QPointF& position,
                            const QRawFont& font, const QString& text, const QColor& color);
 
@@ -67,18 +68,32 @@ class PaintEngine : public QPaintEngine {
     // Sets the constant alphas (0..255) of stroking and filling unless the state has them.
     void SetAlpha(int stroke, int fill);
     void ApplyClip();
-    void TextAsOutlines(const QPointF& position, const QTextItem& item);
     struct FontEntry {
         QFont font;
         QRawFont raw;
-        int resource;                // -1: drawn as outlines
-        std::vector<bool> reported;  // glyph ids already handed to the document
+        int resource;  // -1: drawn as outlines
+        // Glyph ids already handed to the document with the text they stand for.
+        std::vector<bool> reported;
     };
     FontEntry& FontFor(const QFont& font);
+    FontEntry& FontFor(const QRawFont& raw);
     // Keeps a font among the recent ones, registered with the document.
     FontEntry& AddFont(const QFont& font, const QRawFont& raw);
+    // Plain text (see IsPlainText) in one font by its character map; false when the font
+    // lacks a character or cannot be embedded.
     bool GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
                    const QColor& color);
+    // Text as Qt's text layout sets it: in visual order, shaped, each glyph run in the font
+    // it found (the given one or a fallback). `text` is one item of QPainter's: a single
+    // direction.
+    void LaidOutText(const QPointF& position, const QFont& font, const QString& text,
+                     bool rightToLeft, const QColor& color);
+    // A run's glyphs at their positions (moved by `origin`) in its embedded font; `texts`:
+    // what each glyph stands for.
+    void EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const QGlyphRun& run,
+                        const std::vector<std::u16string>& texts, const QColor& color);
+    // A run's glyphs filled as outlines: its font cannot be embedded.
+    void GlyphOutlines(const QPointF& origin, const QGlyphRun& run, const QColor& color);
 
     // A long page (a family of curves) is compressed in parts on other threads while it is
     // drawn; the parts become the page's content streams.
