@@ -192,6 +192,28 @@ TEST_F(PdfScriptsTest, EveryScriptIsEmbeddedSearchableTextInVisualOrder) {
     }
 }
 
+TEST_F(PdfScriptsTest, GlyphsThatStandForDifferentTextsGiveEachTextBack) {
+    // The same glyphs once with marks in their cluster, once alone, in either order: the
+    // text map has one text per glyph, the other use carries its own.
+    const char* const texts[] = {"שָׁלוֹם", "שׁלום", "שלום", "السلام", "ال", "Cafe\xCC\x81", "Café"};
+    WritePage([&texts](QPainter& p) {
+        p.setFont(ReportCanvas::ReportFont(14, false));
+        double top = 20;
+        for (const char* text : texts) {
+            p.drawText(QPointF(Mm(10), Mm(top)), QString::fromUtf8(text));
+            top += 10;
+        }
+    });
+    // Composed where Unicode composes.
+    const QStringList lines = Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char* text : texts) {
+        EXPECT_TRUE(
+            lines.contains(QString::fromUtf8(text).normalized(QString::NormalizationForm_C)))
+            << text << " not found in:\n"
+            << lines.join('\n').toStdString();
+    }
+}
+
 // A TrueType font whose licence forbids embedding: Liberation Sans under another name with
 // its OS/2 embedding bits set to "restricted".
 QString RestrictedFamily() {

@@ -129,18 +129,18 @@ int Document::FontFor(const QRawFont& font) {
     return index;
 }
 
-void Document::UseGlyphs(int font, const std::vector<Glyph>& glyphs) {
+std::vector<std::u16string> Document::UseGlyphs(int font, const std::vector<Glyph>& glyphs) {
     const std::lock_guard lock(resourcesMutex_);
+    std::vector<std::u16string> kept;
     if (font < 0 || static_cast<size_t>(font) >= fonts_.size()) {
-        return;
+        return kept;
     }
+    kept.reserve(glyphs.size());
     auto& used = fonts_[static_cast<size_t>(font)].used;
     for (const Glyph& glyph : glyphs) {
-        auto [at, added] = used.emplace(glyph.id, glyph);
-        if (!added && at->second.text.empty()) {
-            at->second.text = glyph.text;
-        }
+        kept.push_back(used.emplace(glyph.id, glyph).first->second.text);
     }
+    return kept;
 }
 
 int Document::ImageFor(const QImage& image) {

@@ -67,8 +67,9 @@ class Document {
         std::u16string text;  // the characters it stands for (more than one for a ligature;
                               // empty for the second glyph of a character or when unknown)
     };
-    // Records glyphs a page used; a glyph keeps the first text it came with. Thread-safe.
-    void UseGlyphs(int font, const std::vector<Glyph>& glyphs);
+    // Records glyphs a page used. A glyph keeps the first text it came with (the text map
+    // has one text for it): returns the text kept for each. Thread-safe.
+    std::vector<std::u16string> UseGlyphs(int font, const std::vector<Glyph>& glyphs);
     // The image resource for an image (the same image is stored once). Thread-safe.
     int ImageFor(const QImage& image);
     // The graphics state resource that sets these constant alphas (0..255) for stroking and

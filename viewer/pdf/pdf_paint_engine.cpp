@@ -503,22 +503,17 @@ bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QSt
             return false;
         }
     }
+    std::vector<std::u16string> texts;
+    texts.reserve(static_cast<size_t>(text.size()));
+    for (const QChar c : text) {
+        texts.emplace_back(1, c.unicode());
+    }
+    if (!ReportGlyphs(entry, ids, texts)) {
+        // Another text stands for one of the glyphs in the document's map: Qt's layout
+        // path says what this one is.
+        return false;
+    }
     const double size = entry.raw.pixelSize();
-    if (entry.reported.empty()) {
-        entry.reported.assign(65536, false);
-    }
-    std::vector<Document::Glyph> added;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const auto id = static_cast<uint16_t>(ids[i]);
-        if (!entry.reported[id]) {
-            entry.reported[id] = true;
-            added.push_back({id, Widths(entry.raw, QList<quint32>{ids[i]})[0],
-                             std::u16string(1, text[i].unicode())});
-        }
-    }
-    if (!added.empty()) {
-        document_.UseGlyphs(entry.resource, added);
-    }
     Prepare(false, false);
     SetFillColor(color);
     const bool opened = BeginTransform();
@@ -532,6 +527,34 @@ bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QSt
     }
     content_ += "> Tj ET\n";
     EndTransform(opened);
+    return true;
+}
+
+bool PaintEngine::ReportGlyphs(FontEntry& entry, const QList<quint32>& ids,
+                               const std::vector<std::u16string>& texts) {
+    std::vector<Document::Glyph> added;
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        if (ids[k] > 0xFFFF) {
+            continue;
+        }
+        const auto id = static_cast<uint16_t>(ids[k]);
+        if (entry.known.try_emplace(id).second) {
+            added.push_back(
+                {id, Widths(entry.raw, QList<quint32>{ids[k]})[0], texts[static_cast<size_t>(k)]});
+        }
+    }
+    if (!added.empty()) {
+        std::vector<std::u16string> kept = document_.UseGlyphs(entry.resource, added);
+        for (size_t i = 0; i < added.size() && i < kept.size(); ++i) {
+            entry.known[added[i].id] = std::move(kept[i]);
+        }
+    }
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        if (ids[k] <= 0xFFFF &&
+            entry.known[static_cast<uint16_t>(ids[k])] != texts[static_cast<size_t>(k)]) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -573,21 +596,23 @@ void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const 
     const QPointF origin = position - QPointF(line.naturalTextRect().left(), line.ascent());
     const QList<QGlyphRun> runs = layout.glyphRuns();
 
-    // The characters each glyph stands for: the layout names the glyphs of a range of
-    // characters (a whole cluster for any character of it), so each character is asked for
-    // in turn. A cluster's text goes to its first glyph; a ligature's to the ligature.
-    struct Cluster {
-        qsizetype from = -1;
-        qsizetype to = -1;
-    };
-    std::vector<std::vector<Cluster>> clusters(static_cast<size_t>(runs.size()));
+    // The characters each glyph stands for. The layout names the glyphs of a range of
+    // characters; asked for one character it gives the glyphs from its cluster's first one
+    // on (and the cluster's last character all of them). Characters that share a glyph
+    // with the one before belong to its cluster; a cluster's text goes to its first glyph,
+    // a ligature's to the ligature.
+    std::vector<std::vector<qsizetype>> clusterOf(static_cast<size_t>(runs.size()));
     for (qsizetype r = 0; r < runs.size(); ++r) {
-        clusters[static_cast<size_t>(r)].resize(static_cast<size_t>(runs[r].glyphIndexes().size()));
+        clusterOf[static_cast<size_t>(r)].assign(static_cast<size_t>(runs[r].glyphIndexes().size()),
+                                                 -1);
     }
+    std::vector<qsizetype> clusterStarts;
+    std::vector<std::pair<qsizetype, qsizetype>> previous;  // run and glyph of the last one
     for (qsizetype at = 0; at < text.size();) {
         const qsizetype length =
             at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2
                                                                                                 : 1;
+        std::vector<std::pair<qsizetype, qsizetype>> glyphs;
         for (const QGlyphRun& part :
              layout.glyphRuns(static_cast<int>(at), static_cast<int>(length))) {
             const QList<quint32> partIds = part.glyphIndexes();
@@ -602,20 +627,27 @@ void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const 
                     for (qsizetype k = 0; k < ids.size(); ++k) {
                         if (ids[k] == partIds[j] &&
                             (positions[k] - partPositions[j]).manhattanLength() < 0.01) {
-                            Cluster& cluster =
-                                clusters[static_cast<size_t>(r)][static_cast<size_t>(k)];
-                            if (cluster.from < 0) {
-                                cluster.from = at;
-                            }
-                            cluster.to = at + length;
+                            glyphs.emplace_back(r, k);
                         }
                     }
                 }
             }
         }
+        const bool sharesGlyph = std::any_of(glyphs.begin(), glyphs.end(), [&previous](auto g) {
+            return std::find(previous.begin(), previous.end(), g) != previous.end();
+        });
+        if (clusterStarts.empty() || !sharesGlyph) {
+            clusterStarts.push_back(at);
+        }
+        const auto cluster = static_cast<qsizetype>(clusterStarts.size()) - 1;
+        for (const auto& [r, k] : glyphs) {
+            clusterOf[static_cast<size_t>(r)][static_cast<size_t>(k)] = cluster;
+        }
+        previous = std::move(glyphs);
         at += length;
     }
-    std::vector<bool> given(static_cast<size_t>(text.size()), false);
+    clusterStarts.push_back(text.size());
+    std::vector<bool> given(clusterStarts.size(), false);
     for (qsizetype r = 0; r < runs.size(); ++r) {
         const QGlyphRun& run = runs[r];
         FontEntry& entry = FontFor(run.rawFont());
@@ -624,20 +656,16 @@ void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const 
             continue;
         }
         std::vector<std::u16string> texts;
-        texts.reserve(clusters[static_cast<size_t>(r)].size());
-        for (const Cluster& cluster : clusters[static_cast<size_t>(r)]) {
+        texts.reserve(clusterOf[static_cast<size_t>(r)].size());
+        for (const qsizetype cluster : clusterOf[static_cast<size_t>(r)]) {
             std::u16string stands;
-            if (cluster.from >= 0 && !given[static_cast<size_t>(cluster.from)]) {
-                given[static_cast<size_t>(cluster.from)] = true;
-                const QStringView part =
-                    QStringView(text).mid(cluster.from, cluster.to - cluster.from);
-                stands.assign(part.utf16(), part.utf16() + part.size());
-                if (run.isRightToLeft()) {
-                    // Readers put right-to-left text in logical order by turning round
-                    // what they find in visual order, a glyph's characters too (a
-                    // ligature's, a letter's with its mark): those go in visual order.
-                    stands = VisualOrder(stands);
-                }
+            if (cluster >= 0 && !given[static_cast<size_t>(cluster)]) {
+                given[static_cast<size_t>(cluster)] = true;
+                const auto from = clusterStarts[static_cast<size_t>(cluster)];
+                // Composed where Unicode composes: readers place a lone mark badly.
+                stands = text.mid(from, clusterStarts[static_cast<size_t>(cluster) + 1] - from)
+                             .normalized(QString::NormalizationForm_C)
+                             .toStdU16String();
             }
             texts.push_back(std::move(stands));
         }
@@ -653,21 +681,30 @@ void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const 
         return;
     }
     const std::vector<int> widths = Widths(entry.raw, ids);
-    if (entry.reported.empty()) {
-        entry.reported.assign(65536, false);
-    }
-    std::vector<Document::Glyph> added;
-    for (qsizetype k = 0; k < ids.size(); ++k) {
-        const auto id = static_cast<uint16_t>(ids[k]);
-        const std::u16string& stands = texts[static_cast<size_t>(k)];
-        // A glyph reported without text may still get one from a later use.
-        if (ids[k] <= 0xFFFF && !entry.reported[id]) {
-            entry.reported[id] = !stands.empty();
-            added.push_back({id, widths[static_cast<size_t>(k)], stands});
+    // Readers put right-to-left text in logical order by turning round what they find in
+    // visual order, a glyph's characters too (a ligature's, a letter's with its mark): for
+    // them, those stand in visual order.
+    std::vector<std::u16string> standing = texts;
+    if (run.isRightToLeft()) {
+        for (std::u16string& stands : standing) {
+            stands = VisualOrder(stands);
         }
     }
-    if (!added.empty()) {
-        document_.UseGlyphs(entry.resource, added);
+    // Where the document's text map says something else for a glyph (it took another text
+    // for it first), the run carries its text as the marked content's actual text.
+    std::string actualText;
+    if (!ReportGlyphs(entry, ids, standing)) {
+        QString logical;
+        for (const std::u16string& stands : texts) {
+            logical += QStringView(stands.data(), static_cast<qsizetype>(stands.size()));
+        }
+        if (run.isRightToLeft()) {
+            const std::u16string visual = VisualOrder(logical.toStdU16String());
+            logical = QString::fromStdU16String(visual);
+        }
+        actualText = "/Span <</ActualText ";
+        AppendTextString(actualText, logical);
+        actualText += ">> BDC\n";
     }
     // Left to right as they stand on the page; each glyph where the layout put it: the
     // advances of shaped text are not the glyphs' own, and marks sit above or below.
@@ -682,6 +719,7 @@ void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const 
     Prepare(false, false);
     SetFillColor(color);
     const bool opened = BeginTransform();
+    content_ += actualText;
     content_ += "BT /F" + std::to_string(entry.resource) + ' ';
     AppendNumber(content_, size);
     content_ += " Tf\n";
@@ -712,6 +750,9 @@ void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const 
         penX = at.x() + widths[static_cast<size_t>(k)] * size / 1000.0;
     }
     content_ += inArray ? "] TJ ET\n" : "ET\n";
+    if (!actualText.empty()) {
+        content_ += "EMC\n";
+    }
     EndTransform(opened);
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <future>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace scopra::pdf {
@@ -72,13 +73,17 @@ class PaintEngine : public QPaintEngine {
         QFont font;
         QRawFont raw;
         int resource;  // -1: drawn as outlines
-        // Glyph ids already handed to the document with the text they stand for.
-        std::vector<bool> reported;
+        // Glyphs handed to the document, with the text its map gives them.
+        std::unordered_map<uint16_t, std::u16string> known;
     };
     FontEntry& FontFor(const QFont& font);
     FontEntry& FontFor(const QRawFont& raw);
     // Keeps a font among the recent ones, registered with the document.
     FontEntry& AddFont(const QFont& font, const QRawFont& raw);
+    // Hands the glyphs new to this engine to the document; true when the document's text map
+    // gives each glyph its text from `texts`.
+    bool ReportGlyphs(FontEntry& entry, const QList<quint32>& ids,
+                      const std::vector<std::u16string>& texts);
     // Plain text (see IsPlainText) in one font by its character map; false when the font
     // lacks a character or cannot be embedded.
     bool GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
@@ -89,7 +94,7 @@ class PaintEngine : public QPaintEngine {
     void LaidOutText(const QPointF& position, const QFont& font, const QString& text,
                      bool rightToLeft, const QColor& color);
     // A run's glyphs at their positions (moved by `origin`) in its embedded font; `texts`:
-    // what each glyph stands for.
+    // what each glyph stands for, in logical order.
     void EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const QGlyphRun& run,
                         const std::vector<std::u16string>& texts, const QColor& color);
     // A run's glyphs filled as outlines: its font cannot be embedded.
