@@ -145,6 +145,10 @@ TEST_F(PdfScriptsTest, EveryScriptIsEmbeddedSearchableTextInVisualOrder) {
         canvas.Label(0, top + 10, 120, 8, QString::fromUtf8(kLines[1].text), style);
         p.setFont(ReportCanvas::ReportFont(14, false));
         p.drawText(QPointF(Mm(10), Mm(100)), QString::fromUtf8(kLines[0].text));
+        // Bold in a fallback font without a bold face: Qt thickens it, so does the PDF.
+        style.wrap = false;
+        style.bold = true;
+        canvas.Label(0, top + 30, 120, 8, QString::fromUtf8(kLines[3].text), style);
     });
 
     const QString text = Text();
@@ -190,6 +194,8 @@ TEST_F(PdfScriptsTest, EveryScriptIsEmbeddedSearchableTextInVisualOrder) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_GT(DarkPixels(QRectF(10, 10 + 10 * i, 120, 8)), 10) << kLines[i].script;
     }
+    EXPECT_TRUE(Content().contains(QRegularExpression(QStringLiteral("Tf 2 Tr\\s"))))
+        << "stroked as well as filled";
 }
 
 TEST_F(PdfScriptsTest, GlyphsThatStandForDifferentTextsGiveEachTextBack) {

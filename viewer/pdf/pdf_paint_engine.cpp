@@ -448,15 +448,44 @@ PaintEngine::FontEntry& PaintEngine::FontFor(const QRawFont& raw) {
             return entry;
         }
     }
-    return AddFont(QFont(), raw);
+    return AddFont(std::nullopt, raw);
 }
 
-PaintEngine::FontEntry& PaintEngine::AddFont(const QFont& font, const QRawFont& raw) {
+PaintEngine::FontEntry& PaintEngine::AddFont(std::optional<QFont> font, const QRawFont& raw) {
     if (fonts_.size() >= 16) {
         fonts_.erase(fonts_.begin());
     }
-    fonts_.push_back(FontEntry{font, raw, raw.isValid() ? document_.FontFor(raw) : -1, {}});
+    // Bold asked of a font without a bold face: Qt thickens its outlines.
+    bool emboldened = false;
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (raw.isValid() && raw.weight() >= QFont::DemiBold && os2.size() >= 6) {
+        const int weightClass =
+            static_cast<unsigned char>(os2[4]) << 8 | static_cast<unsigned char>(os2[5]);
+        emboldened = weightClass < QFont::DemiBold;
+    }
+    fonts_.push_back(FontEntry{
+        std::move(font), raw, raw.isValid() ? document_.FontFor(raw) : -1, emboldened, {}});
     return fonts_.back();
+}
+
+bool PaintEngine::Embolden(const FontEntry& entry, const QColor& color) {
+    if (!entry.emboldened) {
+        return false;
+    }
+    // The glyphs are stroked as well as filled, a 24th of the em wider, as Qt thickens them.
+    SetStrokeColor(color);
+    const double width = entry.raw.pixelSize() / 24.0;
+    if (width != state_.lineWidth) {
+        state_.lineWidth = width;
+        AppendNumber(content_, width);
+        content_ += " w\n";
+    }
+    // Round joins: mitres would spike at the glyphs' sharp corners.
+    if (state_.join != 1) {
+        state_.join = 1;
+        content_ += "1 j\n";
+    }
+    return true;
 }
 
 namespace {
@@ -516,16 +545,17 @@ bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QSt
     const double size = entry.raw.pixelSize();
     Prepare(false, false);
     SetFillColor(color);
+    const bool emboldened = Embolden(entry, color);
     const bool opened = BeginTransform();
     content_ += "BT /F" + std::to_string(entry.resource) + ' ';
     AppendNumber(content_, size);
-    content_ += " Tf 1 0 0 -1 ";
+    content_ += emboldened ? " Tf 2 Tr 1 0 0 -1 " : " Tf 1 0 0 -1 ";
     Point(position);
     content_ += " Tm <";
     for (const quint32 id : ids) {
         AppendHex16(content_, id);
     }
-    content_ += "> Tj ET\n";
+    content_ += emboldened ? "> Tj 0 Tr ET\n" : "> Tj ET\n";
     EndTransform(opened);
     return true;
 }
@@ -718,11 +748,12 @@ void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const 
     const double size = entry.raw.pixelSize();
     Prepare(false, false);
     SetFillColor(color);
+    const bool emboldened = Embolden(entry, color);
     const bool opened = BeginTransform();
     content_ += actualText;
     content_ += "BT /F" + std::to_string(entry.resource) + ' ';
     AppendNumber(content_, size);
-    content_ += " Tf\n";
+    content_ += emboldened ? " Tf 2 Tr\n" : " Tf\n";
     bool inArray = false;
     double penX = 0.0;
     double lineY = 0.0;
@@ -749,7 +780,8 @@ void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const 
         content_ += '>';
         penX = at.x() + widths[static_cast<size_t>(k)] * size / 1000.0;
     }
-    content_ += inArray ? "] TJ ET\n" : "ET\n";
+    content_ += inArray ? "] TJ" : "";
+    content_ += emboldened ? " 0 Tr ET\n" : " ET\n";
     if (!actualText.empty()) {
         content_ += "EMC\n";
     }

@@ -12,6 +12,7 @@
 #include <QTransform>
 #include <deque>
 #include <future>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,20 +71,24 @@ class PaintEngine : public QPaintEngine {
     void SetAlpha(int stroke, int fill);
     void ApplyClip();
     struct FontEntry {
-        QFont font;
+        std::optional<QFont> font;  // none: known by its raw font only
         QRawFont raw;
-        int resource;  // -1: drawn as outlines
+        int resource;     // -1: drawn as outlines
+        bool emboldened;  // bold made by thickening a font without a bold face
         // Glyphs handed to the document, with the text its map gives them.
         std::unordered_map<uint16_t, std::u16string> known;
     };
     FontEntry& FontFor(const QFont& font);
     FontEntry& FontFor(const QRawFont& raw);
     // Keeps a font among the recent ones, registered with the document.
-    FontEntry& AddFont(const QFont& font, const QRawFont& raw);
+    FontEntry& AddFont(std::optional<QFont> font, const QRawFont& raw);
     // Hands the glyphs new to this engine to the document; true when the document's text map
     // gives each glyph its text from `texts`.
     bool ReportGlyphs(FontEntry& entry, const QList<quint32>& ids,
                       const std::vector<std::u16string>& texts);
+    // Sets the stroke that thickens an emboldened font's glyphs (for text render mode 2);
+    // false when the font is not emboldened.
+    bool Embolden(const FontEntry& entry, const QColor& color);
     // Plain text (see IsPlainText) in one font by its character map; false when the font
     // lacks a character or cannot be embedded.
     bool GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
