@@ -294,6 +294,26 @@ TEST_F(PdfScriptsTest, FontsThatCannotBeEmbeddedAreDrawnAsOutlines) {
     }
 }
 
+TEST_F(PdfScriptsTest, AFallbackThatCannotBeEmbeddedGivesWayToOneThatCan) {
+    // Dingbats from URW's CFF font, which Qt takes first for what Liberation Sans lacks.
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("D050000L")});
+    font.setPointSizeF(24);
+    WritePage([&font](QPainter& p) {
+        p.setFont(font);
+        p.drawText(QPointF(Mm(10), Mm(30)), QString::fromUtf8("Flug ✈ ❤"));
+    });
+    EXPECT_TRUE(Text().contains(QString::fromUtf8("Flug ✈ ❤"))) << Text().toStdString();
+    const QStringList fonts = Fonts();
+    EXPECT_EQ(fonts.size(), 2) << fonts.join('\n').toStdString();
+    for (const QString& line : fonts) {
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))))
+            << line.toStdString();
+    }
+    EXPECT_FALSE(Content().contains(QStringLiteral(" c\n"))) << "no outlines";
+    EXPECT_GT(DarkPixels(QRectF(40, 20, 30, 12)), 30);
+}
+
 TEST(PlainText, NeedsNoLayoutOnlyWhereCharactersAreGlyphsLeftToRight) {
     const struct {
         const char* text;

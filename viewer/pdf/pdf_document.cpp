@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pdf/embeddable_font.h"
 #include "pdf/pdf_metadata.h"
 #include "pdf/pdf_syntax.h"
 
@@ -100,9 +101,7 @@ int Document::FontFor(const QRawFont& font) {
         }
     }
     int index = -1;
-    const bool embeddable = record.tables.count("glyf") != 0 && record.tables.count("loca") != 0 &&
-                            record.tables.count("head") != 0 &&
-                            SubsetMayBeEmbedded(font.fontTable("OS/2").toStdString());
+    const bool embeddable = CanEmbed(font);
     if (embeddable) {
         record.unitsPerEm =
             std::max<int>(16, static_cast<uint16_t>(ReadInt16(record.tables["head"], 18)));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf/embeddable_font.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_syntax.h"
 #include "pdf/plain_text.h"
@@ -606,7 +607,7 @@ void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
 }
 
 void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const QString& text,
-                              bool rightToLeft, const QColor& color) {
+                              bool rightToLeft, const QColor& color, bool substitute) {
     // The item laid out once more, on its own: QPainter hands the engine its text and font,
     // not the glyphs and fallback fonts the layout chose for it.
     QTextLayout layout(text, font);
@@ -682,7 +683,11 @@ void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const 
         const QGlyphRun& run = runs[r];
         FontEntry& entry = FontFor(run.rawFont());
         if (entry.resource < 0) {
-            GlyphOutlines(origin, run, color);
+            if (!substitute ||
+                !SubstituteRun(origin, font, text, run, clusterOf[static_cast<size_t>(r)],
+                               clusterStarts, color)) {
+                GlyphOutlines(origin, run, color);
+            }
             continue;
         }
         std::vector<std::u16string> texts;
@@ -701,6 +706,35 @@ void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const 
         }
         EmbeddedGlyphs(entry, origin, run, texts, color);
     }
+}
+
+bool PaintEngine::SubstituteRun(const QPointF& origin, const QFont& font, const QString& text,
+                                const QGlyphRun& run, const std::vector<qsizetype>& clusters,
+                                const std::vector<qsizetype>& clusterStarts, const QColor& color) {
+    // Only a fallback: the font asked for is drawn as it is.
+    if (run.rawFont().familyName() == FontFor(font).raw.familyName()) {
+        return false;
+    }
+    const auto [first, last] = std::minmax_element(clusters.begin(), clusters.end());
+    const QList<QPointF> positions = run.positions();
+    if (clusters.empty() || *first < 0 || positions.isEmpty()) {
+        return false;
+    }
+    const qsizetype from = clusterStarts[static_cast<size_t>(*first)];
+    const QString part = text.mid(from, clusterStarts[static_cast<size_t>(*last) + 1] - from);
+    const QString family = EmbeddableFamilyFor(part);
+    if (family.isEmpty()) {
+        return false;
+    }
+    QFont standIn(font);
+    standIn.setFamilies({family});
+    double left = positions.first().x();
+    for (const QPointF& at : positions) {
+        left = std::min(left, at.x());
+    }
+    LaidOutText(origin + QPointF(left, positions.first().y()), standIn, part, run.isRightToLeft(),
+                color, false);
+    return true;
 }
 
 void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const QGlyphRun& run,

@@ -95,13 +95,20 @@ class PaintEngine : public QPaintEngine {
                    const QColor& color);
     // Text as Qt's text layout sets it: in visual order, shaped, each glyph run in the font
     // it found (the given one or a fallback). `text` is one item of QPainter's: a single
-    // direction.
+    // direction. A fallback font that cannot be embedded gives way to an installed one that
+    // can, where there is one (unless `substitute` is false).
     void LaidOutText(const QPointF& position, const QFont& font, const QString& text,
-                     bool rightToLeft, const QColor& color);
+                     bool rightToLeft, const QColor& color, bool substitute = true);
     // A run's glyphs at their positions (moved by `origin`) in its embedded font; `texts`:
     // what each glyph stands for, in logical order.
     void EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const QGlyphRun& run,
                         const std::vector<std::u16string>& texts, const QColor& color);
+    // A fallback run whose font cannot be embedded drawn again in an installed font that
+    // can and has its characters (`clusters`: each glyph's cluster, starting at
+    // `clusterStarts`); false when there is none.
+    bool SubstituteRun(const QPointF& origin, const QFont& font, const QString& text,
+                       const QGlyphRun& run, const std::vector<qsizetype>& clusters,
+                       const std::vector<qsizetype>& clusterStarts, const QColor& color);
     // A run's glyphs filled as outlines: its font cannot be embedded.
     void GlyphOutlines(const QPointF& origin, const QGlyphRun& run, const QColor& color);
 
