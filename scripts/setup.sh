@@ -10,6 +10,7 @@ packages=(
     fonts-liberation2 icc-profiles-free poppler-utils qpdf xvfb xauth x11-apps imagemagick openbox
     qt6-translations-l10n desktop-file-utils appstream lintian man-db shared-mime-info
     libglib2.0-bin libxlsxwriter-dev
+    fonts-dejavu-core fonts-droid-fallback fonts-symbola fonts-urw-base35
     ripgrep  # the yardstick of the search benchmarks
 )
 missing=()

@@ -514,5 +514,31 @@ TEST(TrueTypeSubsetBroken, MalformedFontsGiveNoSubsetOrAValidOne) {
     }
 }
 
+TEST(SubsetMayBeEmbedded, FollowsTheLicenceBitsOfTheOs2Table) {
+    const struct {
+        const char* name;
+        int fsType;  // -1: no OS/2 table
+        bool allowed;
+    } cases[] = {
+        {"no OS/2 table", -1, true},
+        {"installable", 0x0000, true},
+        {"restricted", 0x0002, false},
+        {"preview and print", 0x0004, true},
+        {"editable", 0x0008, true},
+        {"restricted beside preview and print (old fonts)", 0x0006, true},
+        {"no subsetting", 0x0100, false},
+        {"bitmaps only", 0x0204, false},
+    };
+    for (const auto& c : cases) {
+        std::string os2;
+        if (c.fsType >= 0) {
+            os2.assign(8, '\0');
+            os2 += Be16(static_cast<uint16_t>(c.fsType));
+            os2.append(84, '\0');
+        }
+        EXPECT_EQ(SubsetMayBeEmbedded(os2), c.allowed) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace scopra

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pdf/embeddable_font.h"
 #include "pdf/pdf_metadata.h"
 #include "pdf/pdf_syntax.h"
 
@@ -100,9 +101,8 @@ int Document::FontFor(const QRawFont& font) {
         }
     }
     int index = -1;
-    const bool trueType = record.tables.count("glyf") != 0 && record.tables.count("loca") != 0 &&
-                          record.tables.count("head") != 0;
-    if (trueType) {
+    const bool embeddable = CanEmbed(font);
+    if (embeddable) {
         record.unitsPerEm =
             std::max<int>(16, static_cast<uint16_t>(ReadInt16(record.tables["head"], 18)));
         const double perPixel = 1000.0 / font.pixelSize();
@@ -120,7 +120,7 @@ int Document::FontFor(const QRawFont& font) {
     if (found != fontIndex_.end()) {
         return found->second;
     }
-    if (trueType) {
+    if (embeddable) {
         index = static_cast<int>(fonts_.size());
         fonts_.push_back(std::move(record));
     }
@@ -128,18 +128,18 @@ int Document::FontFor(const QRawFont& font) {
     return index;
 }
 
-void Document::UseGlyphs(int font, const std::vector<Glyph>& glyphs) {
+std::vector<std::u16string> Document::UseGlyphs(int font, const std::vector<Glyph>& glyphs) {
     const std::lock_guard lock(resourcesMutex_);
+    std::vector<std::u16string> kept;
     if (font < 0 || static_cast<size_t>(font) >= fonts_.size()) {
-        return;
+        return kept;
     }
+    kept.reserve(glyphs.size());
     auto& used = fonts_[static_cast<size_t>(font)].used;
     for (const Glyph& glyph : glyphs) {
-        auto [at, added] = used.emplace(glyph.id, glyph);
-        if (!added && at->second.unicode == 0) {
-            at->second.unicode = glyph.unicode;
-        }
+        kept.push_back(used.emplace(glyph.id, glyph).first->second.text);
     }
+    return kept;
 }
 
 int Document::ImageFor(const QImage& image) {
@@ -353,7 +353,7 @@ void Document::WriteFont(size_t index, Font& font, std::string& resources) {
         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     std::vector<const Glyph*> mapped;
     for (const auto& [id, glyph] : font.used) {
-        if (glyph.unicode != 0) {
+        if (!glyph.text.empty()) {
             mapped.push_back(&glyph);
         }
     }
@@ -364,12 +364,10 @@ void Document::WriteFont(size_t index, Font& font, std::string& resources) {
             cmap += '<';
             AppendHex16(cmap, mapped[i]->id);
             cmap += "> <";
-            const char32_t u = mapped[i]->unicode;
-            if (u > 0xFFFF) {
-                AppendHex16(cmap, 0xD800 + ((u - 0x10000) >> 10));
-                AppendHex16(cmap, 0xDC00 + ((u - 0x10000) & 0x3FF));
-            } else {
-                AppendHex16(cmap, static_cast<unsigned>(u));
+            // UTF-16BE, as many units as the glyph stands for (a ligature, a character
+            // outside the basic plane).
+            for (const char16_t unit : mapped[i]->text) {
+                AppendHex16(cmap, unit);
             }
             cmap += ">\n";
         }

@@ -57,16 +57,19 @@ class Document {
     QSizeF PageSizePoints() const { return pageSize_; }
     double Dpi() const { return dpi_; }
 
-    // The font resource for a font, or -1 when it cannot be embedded (no TrueType outlines):
-    // then its text is drawn as outlines. Thread-safe.
+    // The font resource for a font, or -1 when it cannot be embedded (no TrueType outlines,
+    // as in CFF or bitmap-only fonts, or a licence that forbids embedding a subset): then its
+    // text is drawn as outlines. Thread-safe.
     int FontFor(const QRawFont& font);
     struct Glyph {
         uint16_t id;
-        int width;         // advance in thousandths of the em
-        char32_t unicode;  // the character it stands for (0: unknown)
+        int width;            // advance in thousandths of the em
+        std::u16string text;  // the characters it stands for (more than one for a ligature;
+                              // empty for the second glyph of a character or when unknown)
     };
-    // Records glyphs a page used. Thread-safe.
-    void UseGlyphs(int font, const std::vector<Glyph>& glyphs);
+    // Records glyphs a page used. A glyph keeps the first text it came with (the text map
+    // has one text for it): returns the text kept for each. Thread-safe.
+    std::vector<std::u16string> UseGlyphs(int font, const std::vector<Glyph>& glyphs);
     // The image resource for an image (the same image is stored once). Thread-safe.
     int ImageFor(const QImage& image);
     // The graphics state resource that sets these constant alphas (0..255) for stroking and

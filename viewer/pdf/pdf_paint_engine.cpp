@@ -6,10 +6,14 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTextItem>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "pdf/embeddable_font.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_syntax.h"
+#include "pdf/plain_text.h"
 
 namespace scopra::pdf {
 
@@ -439,22 +443,88 @@ PaintEngine::FontEntry& PaintEngine::FontFor(const QFont& font) {
     return AddFont(font, QRawFont::fromFont(font));
 }
 
-PaintEngine::FontEntry& PaintEngine::AddFont(const QFont& font, const QRawFont& raw) {
+PaintEngine::FontEntry& PaintEngine::FontFor(const QRawFont& raw) {
+    for (FontEntry& entry : fonts_) {
+        if (entry.raw == raw) {
+            return entry;
+        }
+    }
+    return AddFont(std::nullopt, raw);
+}
+
+PaintEngine::FontEntry& PaintEngine::AddFont(std::optional<QFont> font, const QRawFont& raw) {
     if (fonts_.size() >= 16) {
         fonts_.erase(fonts_.begin());
     }
-    fonts_.push_back(FontEntry{font, raw, raw.isValid() ? document_.FontFor(raw) : -1, {}});
+    // Bold asked of a font without a bold face: Qt thickens its outlines.
+    bool emboldened = false;
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (raw.isValid() && raw.weight() >= QFont::DemiBold && os2.size() >= 6) {
+        const int weightClass =
+            static_cast<unsigned char>(os2[4]) << 8 | static_cast<unsigned char>(os2[5]);
+        emboldened = weightClass < QFont::DemiBold;
+    }
+    fonts_.push_back(FontEntry{
+        std::move(font), raw, raw.isValid() ? document_.FontFor(raw) : -1, emboldened, {}});
     return fonts_.back();
 }
 
+bool PaintEngine::Embolden(const FontEntry& entry, const QColor& color) {
+    if (!entry.emboldened) {
+        return false;
+    }
+    // The glyphs are stroked as well as filled, a 24th of the em wider, as Qt thickens them.
+    SetStrokeColor(color);
+    const double width = entry.raw.pixelSize() / 24.0;
+    if (width != state_.lineWidth) {
+        state_.lineWidth = width;
+        AppendNumber(content_, width);
+        content_ += " w\n";
+    }
+    // Round joins: mitres would spike at the glyphs' sharp corners.
+    if (state_.join != 1) {
+        state_.join = 1;
+        content_ += "1 j\n";
+    }
+    return true;
+}
+
+namespace {
+
+// A glyph's advance in thousandths of the em, as the PDF's widths say it.
+std::vector<int> Widths(const QRawFont& font, const QList<quint32>& ids) {
+    std::vector<int> widths;
+    widths.reserve(static_cast<size_t>(ids.size()));
+    const double size = font.pixelSize();
+    for (const QPointF& advance : font.advancesForGlyphIndexes(ids, QRawFont::UseDesignMetrics)) {
+        widths.push_back(static_cast<int>(std::lround(advance.x() * 1000.0 / size)));
+    }
+    widths.resize(static_cast<size_t>(ids.size()), 0);
+    return widths;
+}
+
+// Characters turned round, a pair of surrogates kept together.
+std::u16string VisualOrder(const std::u16string& logical) {
+    std::u16string visual;
+    visual.reserve(logical.size());
+    for (size_t at = 0; at < logical.size();) {
+        const size_t length =
+            QChar::isHighSurrogate(logical[at]) && at + 1 < logical.size() ? 2 : 1;
+        visual.insert(0, logical, at, length);
+        at += length;
+    }
+    return visual;
+}
+
+}  // namespace
+
 bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
                             const QColor& color) {
-    if (entry.resource < 0) {
+    if (entry.resource < 0 || !IsPlainText(text)) {
         return false;
     }
     const QList<quint32> ids = entry.raw.glyphIndexesForString(text);
     if (ids.size() != text.size()) {
-        // Characters outside the basic plane: drawn as outlines rather than guessed.
         return false;
     }
     for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -463,39 +533,59 @@ bool PaintEngine::GlyphText(FontEntry& entry, const QPointF& position, const QSt
             return false;
         }
     }
+    std::vector<std::u16string> texts;
+    texts.reserve(static_cast<size_t>(text.size()));
+    for (const QChar c : text) {
+        texts.emplace_back(1, c.unicode());
+    }
+    if (!ReportGlyphs(entry, ids, texts)) {
+        // Another text stands for one of the glyphs in the document's map: Qt's layout
+        // path says what this one is.
+        return false;
+    }
     const double size = entry.raw.pixelSize();
-    if (entry.reported.empty()) {
-        entry.reported.assign(65536, false);
-    }
-    std::vector<Document::Glyph> added;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const auto id = static_cast<uint16_t>(ids[i]);
-        if (!entry.reported[id]) {
-            entry.reported[id] = true;
-            const QList<QPointF> advance = entry.raw.advancesForGlyphIndexes(
-                QList<quint32>{ids[i]}, QRawFont::UseDesignMetrics);
-            const int width = advance.isEmpty()
-                                  ? 0
-                                  : static_cast<int>(std::lround(advance[0].x() * 1000.0 / size));
-            added.push_back({id, width, text[i].unicode()});
-        }
-    }
-    if (!added.empty()) {
-        document_.UseGlyphs(entry.resource, added);
-    }
     Prepare(false, false);
     SetFillColor(color);
+    const bool emboldened = Embolden(entry, color);
     const bool opened = BeginTransform();
     content_ += "BT /F" + std::to_string(entry.resource) + ' ';
     AppendNumber(content_, size);
-    content_ += " Tf 1 0 0 -1 ";
+    content_ += emboldened ? " Tf 2 Tr 1 0 0 -1 " : " Tf 1 0 0 -1 ";
     Point(position);
     content_ += " Tm <";
     for (const quint32 id : ids) {
         AppendHex16(content_, id);
     }
-    content_ += "> Tj ET\n";
+    content_ += emboldened ? "> Tj 0 Tr ET\n" : "> Tj ET\n";
     EndTransform(opened);
+    return true;
+}
+
+bool PaintEngine::ReportGlyphs(FontEntry& entry, const QList<quint32>& ids,
+                               const std::vector<std::u16string>& texts) {
+    std::vector<Document::Glyph> added;
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        if (ids[k] > 0xFFFF) {
+            continue;
+        }
+        const auto id = static_cast<uint16_t>(ids[k]);
+        if (entry.known.try_emplace(id).second) {
+            added.push_back(
+                {id, Widths(entry.raw, QList<quint32>{ids[k]})[0], texts[static_cast<size_t>(k)]});
+        }
+    }
+    if (!added.empty()) {
+        std::vector<std::u16string> kept = document_.UseGlyphs(entry.resource, added);
+        for (size_t i = 0; i < added.size() && i < kept.size(); ++i) {
+            entry.known[added[i].id] = std::move(kept[i]);
+        }
+    }
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        if (ids[k] <= 0xFFFF &&
+            entry.known[static_cast<uint16_t>(ids[k])] != texts[static_cast<size_t>(k)]) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -510,25 +600,253 @@ void PaintEngine::drawTextItem(const QPointF& position, const QTextItem& item) {
     if (text.isEmpty() || !Visible(pen_.color())) {
         return;
     }
-    if (!GlyphText(FontFor(item.font()), position, text, pen_.color())) {
-        TextAsOutlines(position, item);
+    const bool rightToLeft = (item.renderFlags() & QTextItem::RightToLeft) != 0;
+    if (rightToLeft || !GlyphText(FontFor(item.font()), position, text, pen_.color())) {
+        LaidOutText(position, item.font(), text, rightToLeft, pen_.color());
     }
+}
+
+void PaintEngine::LaidOutText(const QPointF& position, const QFont& font, const QString& text,
+                              bool rightToLeft, const QColor& color, bool substitute) {
+    // The item laid out once more, on its own: QPainter hands the engine its text and font,
+    // not the glyphs and fallback fonts the layout chose for it.
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QPointF origin = position - QPointF(line.naturalTextRect().left(), line.ascent());
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+
+    // The characters each glyph stands for. The layout names the glyphs of a range of
+    // characters; asked for one character it gives the glyphs from its cluster's first one
+    // on (and the cluster's last character all of them). Characters that share a glyph
+    // with the one before belong to its cluster; a cluster's text goes to its first glyph,
+    // a ligature's to the ligature.
+    std::vector<std::vector<qsizetype>> clusterOf(static_cast<size_t>(runs.size()));
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        clusterOf[static_cast<size_t>(r)].assign(static_cast<size_t>(runs[r].glyphIndexes().size()),
+                                                 -1);
+    }
+    std::vector<qsizetype> clusterStarts;
+    std::vector<std::pair<qsizetype, qsizetype>> previous;  // run and glyph of the last one
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length =
+            at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2
+                                                                                                : 1;
+        std::vector<std::pair<qsizetype, qsizetype>> glyphs;
+        for (const QGlyphRun& part :
+             layout.glyphRuns(static_cast<int>(at), static_cast<int>(length))) {
+            const QList<quint32> partIds = part.glyphIndexes();
+            const QList<QPointF> partPositions = part.positions();
+            for (qsizetype r = 0; r < runs.size(); ++r) {
+                if (runs[r].rawFont() != part.rawFont()) {
+                    continue;
+                }
+                const QList<quint32> ids = runs[r].glyphIndexes();
+                const QList<QPointF> positions = runs[r].positions();
+                for (qsizetype j = 0; j < partIds.size(); ++j) {
+                    for (qsizetype k = 0; k < ids.size(); ++k) {
+                        if (ids[k] == partIds[j] &&
+                            (positions[k] - partPositions[j]).manhattanLength() < 0.01) {
+                            glyphs.emplace_back(r, k);
+                        }
+                    }
+                }
+            }
+        }
+        const bool sharesGlyph = std::any_of(glyphs.begin(), glyphs.end(), [&previous](auto g) {
+            return std::find(previous.begin(), previous.end(), g) != previous.end();
+        });
+        if (clusterStarts.empty() || !sharesGlyph) {
+            clusterStarts.push_back(at);
+        }
+        const auto cluster = static_cast<qsizetype>(clusterStarts.size()) - 1;
+        for (const auto& [r, k] : glyphs) {
+            clusterOf[static_cast<size_t>(r)][static_cast<size_t>(k)] = cluster;
+        }
+        previous = std::move(glyphs);
+        at += length;
+    }
+    clusterStarts.push_back(text.size());
+    std::vector<bool> given(clusterStarts.size(), false);
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QGlyphRun& run = runs[r];
+        FontEntry& entry = FontFor(run.rawFont());
+        if (entry.resource < 0) {
+            if (!substitute ||
+                !SubstituteRun(origin, font, text, run, clusterOf[static_cast<size_t>(r)],
+                               clusterStarts, color)) {
+                GlyphOutlines(origin, run, color);
+            }
+            continue;
+        }
+        std::vector<std::u16string> texts;
+        texts.reserve(clusterOf[static_cast<size_t>(r)].size());
+        for (const qsizetype cluster : clusterOf[static_cast<size_t>(r)]) {
+            std::u16string stands;
+            if (cluster >= 0 && !given[static_cast<size_t>(cluster)]) {
+                given[static_cast<size_t>(cluster)] = true;
+                const auto from = clusterStarts[static_cast<size_t>(cluster)];
+                // Composed where Unicode composes: readers place a lone mark badly.
+                stands = text.mid(from, clusterStarts[static_cast<size_t>(cluster) + 1] - from)
+                             .normalized(QString::NormalizationForm_C)
+                             .toStdU16String();
+            }
+            texts.push_back(std::move(stands));
+        }
+        EmbeddedGlyphs(entry, origin, run, texts, color);
+    }
+}
+
+bool PaintEngine::SubstituteRun(const QPointF& origin, const QFont& font, const QString& text,
+                                const QGlyphRun& run, const std::vector<qsizetype>& clusters,
+                                const std::vector<qsizetype>& clusterStarts, const QColor& color) {
+    // Only a fallback: the font asked for is drawn as it is.
+    if (run.rawFont().familyName() == FontFor(font).raw.familyName()) {
+        return false;
+    }
+    const auto [first, last] = std::minmax_element(clusters.begin(), clusters.end());
+    const QList<QPointF> positions = run.positions();
+    if (clusters.empty() || *first < 0 || positions.isEmpty()) {
+        return false;
+    }
+    const qsizetype from = clusterStarts[static_cast<size_t>(*first)];
+    const QString part = text.mid(from, clusterStarts[static_cast<size_t>(*last) + 1] - from);
+    const QString family = EmbeddableFamilyFor(part);
+    if (family.isEmpty()) {
+        return false;
+    }
+    QFont standIn(font);
+    standIn.setFamilies({family});
+    double left = positions.first().x();
+    for (const QPointF& at : positions) {
+        left = std::min(left, at.x());
+    }
+    LaidOutText(origin + QPointF(left, positions.first().y()), standIn, part, run.isRightToLeft(),
+                color, false);
+    return true;
+}
+
+void PaintEngine::EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const QGlyphRun& run,
+                                 const std::vector<std::u16string>& texts, const QColor& color) {
+    const QList<quint32> ids = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (ids.isEmpty()) {
+        return;
+    }
+    const std::vector<int> widths = Widths(entry.raw, ids);
+    // Readers put right-to-left text in logical order by turning round what they find in
+    // visual order, a glyph's characters too (a ligature's, a letter's with its mark): for
+    // them, those stand in visual order.
+    std::vector<std::u16string> standing = texts;
+    if (run.isRightToLeft()) {
+        for (std::u16string& stands : standing) {
+            stands = VisualOrder(stands);
+        }
+    }
+    // Where the document's text map says something else for a glyph (it took another text
+    // for it first), the run carries its text as the marked content's actual text.
+    std::string actualText;
+    if (!ReportGlyphs(entry, ids, standing)) {
+        QString logical;
+        for (const std::u16string& stands : texts) {
+            logical += QStringView(stands.data(), static_cast<qsizetype>(stands.size()));
+        }
+        if (run.isRightToLeft()) {
+            const std::u16string visual = VisualOrder(logical.toStdU16String());
+            logical = QString::fromStdU16String(visual);
+        }
+        actualText = "/Span <</ActualText ";
+        AppendTextString(actualText, logical);
+        actualText += ">> BDC\n";
+    }
+    // Left to right as they stand on the page; each glyph where the layout put it: the
+    // advances of shaped text are not the glyphs' own, and marks sit above or below.
+    std::vector<qsizetype> order(static_cast<size_t>(ids.size()));
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        order[static_cast<size_t>(k)] = k;
+    }
+    std::stable_sort(order.begin(), order.end(), [&positions](qsizetype a, qsizetype b) {
+        return positions[a].x() < positions[b].x();
+    });
+    const double size = entry.raw.pixelSize();
+    Prepare(false, false);
+    SetFillColor(color);
+    const bool emboldened = Embolden(entry, color);
+    const bool opened = BeginTransform();
+    content_ += actualText;
+    content_ += "BT /F" + std::to_string(entry.resource) + ' ';
+    AppendNumber(content_, size);
+    content_ += emboldened ? " Tf 2 Tr\n" : " Tf\n";
+    bool inArray = false;
+    double penX = 0.0;
+    double lineY = 0.0;
+    for (const qsizetype k : order) {
+        if (ids[k] > 0xFFFF) {
+            continue;
+        }
+        const QPointF at = origin + positions[k];
+        if (!inArray || std::abs(at.y() - lineY) > 0.01) {
+            if (inArray) {
+                content_ += "] TJ\n";
+            }
+            content_ += "1 0 0 -1 ";
+            Point(at);
+            content_ += " Tm [";
+            inArray = true;
+            lineY = at.y();
+        } else if (std::abs(at.x() - penX) > 0.01) {
+            // Positive numbers move back, in thousandths of the font size.
+            AppendNumber(content_, (penX - at.x()) * 1000.0 / size);
+        }
+        content_ += '<';
+        AppendHex16(content_, ids[k]);
+        content_ += '>';
+        penX = at.x() + widths[static_cast<size_t>(k)] * size / 1000.0;
+    }
+    content_ += inArray ? "] TJ" : "";
+    content_ += emboldened ? " 0 Tr ET\n" : " ET\n";
+    if (!actualText.empty()) {
+        content_ += "EMC\n";
+    }
+    EndTransform(opened);
+}
+
+void PaintEngine::GlyphOutlines(const QPointF& origin, const QGlyphRun& run, const QColor& color) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> ids = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        QPainterPath glyph = font.pathForGlyph(ids[k]);
+        glyph.translate(origin + positions[k]);
+        outlines.addPath(glyph);
+    }
+    const QPen pen = pen_;
+    const QBrush brush = brush_;
+    brush_ = QBrush(color);
+    pen_ = QPen(Qt::NoPen);
+    drawPath(outlines);
+    pen_ = pen;
+    brush_ = brush;
 }
 
 bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& position,
                                     const QRawFont& font, const QString& text,
                                     const QColor& color) {
-    FontEntry* entry = nullptr;
-    for (FontEntry& known : fonts_) {
-        if (known.raw == font) {
-            entry = &known;
-            break;
-        }
-    }
-    if (entry == nullptr) {
-        entry = &AddFont(QFont(), font);
-    }
-    if (entry->resource < 0) {
+    FontEntry& entry = FontFor(font);
+    if (entry.resource < 0 || !IsPlainText(text)) {
         return false;
     }
     // Under the painter's opacity the text goes through QPainter (see drawTextItem).
@@ -544,23 +862,10 @@ bool PaintEngine::DrawUnclippedText(const QTransform& transform, const QPointF& 
     const bool painterTranslateOnly = translateOnly_;
     transform_ = transform;
     translateOnly_ = transform.type() <= QTransform::TxTranslate;
-    const bool drawn =
-        text.isEmpty() || !Visible(color) || GlyphText(*entry, position, text, color);
+    const bool drawn = text.isEmpty() || !Visible(color) || GlyphText(entry, position, text, color);
     transform_ = painterTransform;
     translateOnly_ = painterTranslateOnly;
     return drawn;
-}
-
-void PaintEngine::TextAsOutlines(const QPointF& position, const QTextItem& item) {
-    QPainterPath path;
-    path.addText(position, item.font(), item.text());
-    const QPen pen = pen_;
-    const QBrush brush = brush_;
-    brush_ = QBrush(pen_.color());
-    pen_ = QPen(Qt::NoPen);
-    drawPath(path);
-    pen_ = pen;
-    brush_ = brush;
 }
 
 void PaintEngine::drawImage(const QRectF& target, const QImage& image, const QRectF& source,

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
@@ -11,7 +12,9 @@
 #include <QTransform>
 #include <deque>
 #include <future>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace scopra::pdf {
@@ -40,8 +43,8 @@ class PaintEngine : public QPaintEngine {
     // A line of text in `font` at `position` (on its baseline) under `transform`, drawn
     // directly as a glyph run, while the painter has no clip: Qt's text layout takes a lock
     // that every drawing thread shares. False when the text needs Qt's layout (a character
-    // the font lacks, a font that is not embedded, the painter's opacity below 1); then
-    // nothing was drawn.
+    // the font lacks, text that is not plain (see IsPlainText), a font that is not embedded,
+    // the painter's opacity below 1); then nothing was drawn.
     bool DrawUnclippedText(const QTransform& transform, const QPointF& position,
                            const QRawFont& font, const QString& text, const QColor& color);
 
@@ -67,18 +70,47 @@ class PaintEngine : public QPaintEngine {
     // Sets the constant alphas (0..255) of stroking and filling unless the state has them.
     void SetAlpha(int stroke, int fill);
     void ApplyClip();
-    void TextAsOutlines(const QPointF& position, const QTextItem& item);
     struct FontEntry {
-        QFont font;
+        std::optional<QFont> font;  // none: known by its raw font only
         QRawFont raw;
-        int resource;                // -1: drawn as outlines
-        std::vector<bool> reported;  // glyph ids already handed to the document
+        int resource;     // -1: drawn as outlines
+        bool emboldened;  // bold made by thickening a font without a bold face
+        // Glyphs handed to the document, with the text its map gives them.
+        std::unordered_map<uint16_t, std::u16string> known;
     };
     FontEntry& FontFor(const QFont& font);
+    FontEntry& FontFor(const QRawFont& raw);
     // Keeps a font among the recent ones, registered with the document.
-    FontEntry& AddFont(const QFont& font, const QRawFont& raw);
+    FontEntry& AddFont(std::optional<QFont> font, const QRawFont& raw);
+    // Hands the glyphs new to this engine to the document; true when the document's text map
+    // gives each glyph its text from `texts`.
+    bool ReportGlyphs(FontEntry& entry, const QList<quint32>& ids,
+                      const std::vector<std::u16string>& texts);
+    // Sets the stroke that thickens an emboldened font's glyphs (for text render mode 2);
+    // false when the font is not emboldened.
+    bool Embolden(const FontEntry& entry, const QColor& color);
+    // Plain text (see IsPlainText) in one font by its character map; false when the font
+    // lacks a character or cannot be embedded.
     bool GlyphText(FontEntry& entry, const QPointF& position, const QString& text,
                    const QColor& color);
+    // Text as Qt's text layout sets it: in visual order, shaped, each glyph run in the font
+    // it found (the given one or a fallback). `text` is one item of QPainter's: a single
+    // direction. A fallback font that cannot be embedded gives way to an installed one that
+    // can, where there is one (unless `substitute` is false).
+    void LaidOutText(const QPointF& position, const QFont& font, const QString& text,
+                     bool rightToLeft, const QColor& color, bool substitute = true);
+    // A run's glyphs at their positions (moved by `origin`) in its embedded font; `texts`:
+    // what each glyph stands for, in logical order.
+    void EmbeddedGlyphs(FontEntry& entry, const QPointF& origin, const QGlyphRun& run,
+                        const std::vector<std::u16string>& texts, const QColor& color);
+    // A fallback run whose font cannot be embedded drawn again in an installed font that
+    // can and has its characters (`clusters`: each glyph's cluster, starting at
+    // `clusterStarts`); false when there is none.
+    bool SubstituteRun(const QPointF& origin, const QFont& font, const QString& text,
+                       const QGlyphRun& run, const std::vector<qsizetype>& clusters,
+                       const std::vector<qsizetype>& clusterStarts, const QColor& color);
+    // A run's glyphs filled as outlines: its font cannot be embedded.
+    void GlyphOutlines(const QPointF& origin, const QGlyphRun& run, const QColor& color);
 
     // A long page (a family of curves) is compressed in parts on other threads while it is
     // drawn; the parts become the page's content streams.

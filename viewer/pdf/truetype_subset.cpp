@@ -28,6 +28,14 @@ constexpr uint16_t kHaveTwoByTwo = 0x0080;
 constexpr size_t kShortLocaLimit = 0x1FFFE;
 constexpr uint32_t kChecksumMagic = 0xB1B0AFBA;
 
+// The OS/2 table's embedding permissions (fsType) and their bits.
+constexpr size_t kOs2FsType = 8;
+constexpr uint16_t kRestrictedLicense = 0x0002;
+constexpr uint16_t kPreviewAndPrint = 0x0004;
+constexpr uint16_t kEditable = 0x0008;
+constexpr uint16_t kNoSubsetting = 0x0100;
+constexpr uint16_t kBitmapOnly = 0x0200;
+
 uint16_t Read16(std::string_view s, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned>(static_cast<uint8_t>(s[at])) << 8 |
                                  static_cast<uint8_t>(s[at + 1]));
@@ -288,6 +296,17 @@ std::optional<std::string> SubsetTrueType(const FontTableReader& table,
         }
     }
     return Assemble(std::move(tables));
+}
+
+bool SubsetMayBeEmbedded(std::string_view os2) {
+    if (os2.size() < kOs2FsType + 2) {
+        return true;
+    }
+    const uint16_t fsType = Read16(os2, kOs2FsType);
+    // Old fonts may set several of the usage bits: the least restrictive one counts.
+    const bool restricted =
+        (fsType & kRestrictedLicense) != 0 && (fsType & (kPreviewAndPrint | kEditable)) == 0;
+    return !restricted && (fsType & (kNoSubsetting | kBitmapOnly)) == 0;
 }
 
 }  // namespace scopra

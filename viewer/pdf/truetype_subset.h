@@ -25,4 +25,10 @@ using FontTableReader = std::function<std::string(std::string_view tag)>;
 std::optional<std::string> SubsetTrueType(const FontTableReader& table,
                                           const std::vector<uint16_t>& used);
 
+// Whether a font's licence, the embedding bits of its OS/2 table `os2`, lets a document carry
+// a subset of its outlines: not when embedding is restricted (and neither print-and-preview
+// nor editable embedding is allowed beside it), when only bitmaps may be embedded, or when
+// the font may not be subset. A font without the table (or too short a one) sets no limit.
+bool SubsetMayBeEmbedded(std::string_view os2);
+
 }  // namespace scopra

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pdf/pdf_page.h"
+#include "pdf/plain_text.h"
 #include "printing/paper_rule.h"
 
 namespace scopra {
@@ -86,6 +87,12 @@ double ReportCanvas::Advance(const FontSet& fonts, const QString& text) const {
         widths_.clear();
     }
     double width = 0.0;
+    if (!pdf::IsPlainText(text)) {
+        // Right-to-left, shaped or fallback text: as wide as Qt's layout sets it.
+        width = QFontMetricsF(fonts.font, painter_.device()).horizontalAdvance(text);
+        widths_.insert(key, width);
+        return width;
+    }
     const QList<quint32> glyphs = fonts.raw.glyphIndexesForString(text);
     for (const QPointF& advance :
          fonts.raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics)) {

@@ -80,8 +80,8 @@ class ReportCanvas {
         QFont font;
         double ascent;
         double lineSpacing;
-        // Text widths come from the font's own glyph advances: asking QFontMetricsF takes a
-        // lock shared by every thread that draws text, and pages are drawn on several.
+        // Widths of plain text come from the font's own glyph advances: asking QFontMetricsF
+        // takes a lock shared by every thread that draws text, and pages are drawn on several.
         QRawFont raw;
     };
     const FontSet& Fonts(double points, bool bold) const;
