@@ -19,6 +19,9 @@ struct ExcelModule {
     CsvWorkspace workspace;
 };
 
+// Freed once, by the static's own destructor: when the host unloads the library and also when
+// it ends with the library still loaded (a second reset from a destructor function freed it
+// twice there).
 std::unique_ptr<ExcelModule>& Module() {
     static std::unique_ptr<ExcelModule> module;
     return module;
@@ -37,10 +40,6 @@ __attribute__((constructor)) void LoadExcelModule() {
     } catch (...) {
         // Without memory for its settings the library exports nothing.
     }
-}
-
-__attribute__((destructor)) void UnloadExcelModule() {
-    Module().reset();
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ struct IntegralModule {
     plugin::ExportTools tools;
 };
 
+// Freed once, by the static's own destructor: when the host unloads the library and also when
+// it ends with the library still loaded (a second reset from a destructor function freed it
+// twice there).
 std::unique_ptr<IntegralModule>& Module() {
     static std::unique_ptr<IntegralModule> module;
     return module;
@@ -48,10 +51,6 @@ __attribute__((constructor)) void LoadIntegralModule() {
     } catch (...) {
         // Without memory for its settings the library judges nothing.
     }
-}
-
-__attribute__((destructor)) void UnloadIntegralModule() {
-    Module().reset();
 }
 
 void Judge(const char* protocolPath) {
