@@ -18,11 +18,11 @@
 
 #include "../app/qt_test_environment.h"
 #include "../plugins/plugin_test_support.h"
+#include "app/window_order.h"
 #include "display/browser_form.h"
 #include "export/export_form.h"
 #include "export/export_runner.h"
 #include "export/plugin.h"
-#include "export/viewer_export.h"
 #include "fixture_calls.h"
 
 namespace scopra {

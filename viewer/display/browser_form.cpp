@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,8 +33,10 @@
 #include "display/points_grid_room.h"
 #include "display/protocol_pages.h"
 #include "display/result_icons.h"
+#include "display/status_panel.h"
 #include "display/tool_icons.h"
 #include "frame/help.h"
+#include "frame/message_box.h"
 #include "frame/settings.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
@@ -53,6 +56,8 @@ constexpr const char* kColumnCaptions[kListColumnCount] = {
     GermanText("Charge"),     GermanText("Teile-SN"),     GermanText("MP-Nr"),
     GermanText("PRESMON-SN"), GermanText("Stationsname"), GermanText("Bemerkung")};
 constexpr int kStatusPanelWidth = 200;  // the least width of each panel
+// The width the list keeps when the pages take room to show their tabs: its first columns.
+constexpr int kListLeastWidth = 250;
 constexpr int kColumnWidths[kListColumnCount] = {60, 130, 118, 60, 80, 60, 80, 100, 200};
 
 constexpr const char* kLineStyles[] = {GermanText("Verbindungslinie"), GermanText("Markierungen")};
@@ -101,6 +106,7 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    OpenWithDesktop = [](const QString& path) { return OpenDocument(path); };
     BuildUi();
     RetranslateUi();
     // The classic client size, or more when the desktop's font and the texts need it: a
@@ -108,6 +114,14 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
     // cut off. The points grid is no part of that minimum (it takes the room that is left).
     // Measured with the style's own sizes, as the window will be shown.
     ensurePolished();
+    // The least size holds the status line as in the narrowest window: the curve's text on two
+    // lines.
+    statusPanels_[2]->setText(QString::fromStdString(CurveStatusText(99999, 99999, 99999)));
+    statusPanels_[2]->setMinimumHeight(
+        statusPanels_[2]->heightForWidth(statusPanels_[2]->minimumWidth()));
+    statusPanels_[2]->setText(QString());
+    QEvent relayout(QEvent::LayoutRequest);  // the bar takes its panels' heights now
+    QCoreApplication::sendEvent(statusBar_, &relayout);
     layout()->activate();
     setMinimumSize(minimumSizeHint().expandedTo(QSize(622, 550)));
     resize(DefaultSize());
@@ -312,22 +326,22 @@ void TBrowserForm::BuildUi() {
     buttons->addWidget(ButtonClose, 1, 1);
     sideLayout->addLayout(buttons);
 
-    // Extra height goes to the chart (and a third of it to the list, ShareHeightChange).
+    // Extra height goes to the chart and the points grid; the list and the pages keep theirs
+    // (the user may move the splitter).
     splitterMain_->setStretchFactor(0, 0);
     splitterMain_->setStretchFactor(1, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(true);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setSizeGripEnabled(true);
     for (size_t i = 0; i < statusPanels_.size(); ++i) {
-        statusPanels_[i] = new QLabel(StatusBar1);
+        statusPanels_[i] = new StatusPanel(statusBar_);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         // Panels 0 and 1 get their widths from their texts (FitStatusPanels); the last
         // panel takes the rest of the bar.
-        StatusBar1->addWidget(statusPanels_[i], i + 1 < statusPanels_.size() ? 0 : 1);
+        statusBar_->addWidget(statusPanels_[i], i + 1 < statusPanels_.size() ? 0 : 1);
     }
-    statusPanels_[2]->setMinimumWidth(kStatusPanelWidth);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(statusBar_);
 
     // Events.
     connect(ListView->header(), &QHeaderView::sectionClicked, this,
@@ -441,17 +455,24 @@ void TBrowserForm::FitStatusPanels() {
         room({CurveStatusText(99999, 99999, 99999), Translate("Keine Messkurve aufgezeichnet.")});
     statusPanels_[0]->setFixedWidth(position);
     statusPanels_[1]->setFixedWidth(windows);
+    // The curve's panel is at least half as wide as its longest text, which then takes two
+    // lines in a narrow window (StatusPanel).
+    const int curveLeast = std::max(kStatusPanelWidth, curve / 2 + 8);
+    statusPanels_[2]->setMinimumWidth(curveLeast);
     // The size grip and the gaps between the panels.
     constexpr int kBarExtra = 40;
-    StatusBar1->setMinimumWidth(position + windows + kStatusPanelWidth + kBarExtra);
+    statusBar_->setMinimumWidth(position + windows + curveLeast + kBarExtra);
     statusBarWidth_ = position + windows + curve + kBarExtra;
 }
 
-// The minimum size, wide enough for the whole status line when the screen allows it.
+// The minimum size, wide enough for the whole status line and for the list beside all the
+// pages' tabs when the screen allows it.
 QSize TBrowserForm::DefaultSize() const {
     const QSize minimum = minimumSize();
     const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    QSize size(std::max(minimum.width(), statusBarWidth_ + margins), minimum.height());
+    const int top = kListLeastWidth + splitterTop_->handleWidth() + pages_->TabRowWidth();
+    QSize size(std::max({minimum.width(), statusBarWidth_ + margins, top + margins}),
+               minimum.height());
     if (const QScreen* screen = this->screen()) {
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
     }
@@ -513,10 +534,6 @@ void TBrowserForm::RefreshProtocols() {
     } else {
         DisplayProtocol(SelectedRow(), false, true);
     }
-}
-
-void TBrowserForm::ButtonExportClick() {
-    emit exportRequested();
 }
 
 void TBrowserForm::ClearRows() {
@@ -593,10 +610,9 @@ void TBrowserForm::ShowProtocolsFromOutside(const QStringList& paths) {
     raise();
     activateWindow();
     if (!FillProtocolList(paths)) {
-        QMessageBox::information(
-            this, windowTitle(),
-            TranslateArgs("Keine der übergebenen Dateien ist ein Messprotokoll:\n%1",
-                          paths.join(QLatin1Char('\n'))));
+        ShowMessage(this, QMessageBox::Information, windowTitle(),
+                    TranslateArgs("Keine der übergebenen Dateien ist ein Messprotokoll:\n%1",
+                                  paths.join(QLatin1Char('\n'))));
     }
 }
 
@@ -625,16 +641,20 @@ void TBrowserForm::ListViewColumnClick(int column) {
     // The shown protocol keeps its pages; the status tells its new place in the list.
     if (shown != nullptr) {
         shownRow_ = ListView->indexOfTopLevelItem(shown);
-        statusPanels_[0]->setText(
+        statusPanels_[0]->SetText(
             QString::fromStdString(PositionStatusText(shownRow_ + 1, RowCount())));
     }
 }
 
 void TBrowserForm::ListViewDblClick() {
     const QString path = RowPath(SelectedRow());
-    if (!path.isEmpty()) {
-        OpenDocument(path);
+    if (path.isEmpty() || OpenWithDesktop(path)) {
+        return;
     }
+    // A double click that does nothing would leave the user guessing.
+    ShowMessage(this, QMessageBox::Information, windowTitle(),
+                TranslateArgs("Für Dateien wie „%1“ ist kein Programm zum Öffnen eingerichtet.",
+                              QFileInfo(path).fileName()));
 }
 
 void TBrowserForm::RowSelected(int row) {
@@ -647,6 +667,7 @@ void TBrowserForm::RowSelected(int row) {
 
 void TBrowserForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    BalanceTopSplit();
     ButtonStandardClick();
     pointsModel_->SetHeaders(TranslateQ("X-Wert"), TranslateQ("Y-Wert"));
     setWindowTitle(TranslateQ("Messprotokolle"));
@@ -670,10 +691,11 @@ void TBrowserForm::UpdatePointsGridSize() {
     if (!created_) {
         return;
     }
-    const int frame = frameGeometry().height() - geometry().height();
-    const int outerHeight = height() + std::max(0, frame);
-    const int gridHeight =
-        FittedPointsGridHeight(PointsGridHeight(outerHeight), pointsRoom_->height());
+    // The grid's rule counts from the classic window's least height; this window's least
+    // height stands for it (a desktop font makes every control taller than the classic one).
+    const int extra = std::max(0, height() - minimumHeight());
+    const int gridHeight = FittedPointsGridHeight(PointsGridHeight(kClassicLeastHeight + extra),
+                                                  pointsRoom_->height());
     pointsRoom_->PlaceGrid(StringGridPoints, gridHeight);
     if (gridHeight <= 0) {
         gridWasVisible_ = false;
@@ -689,36 +711,28 @@ void TBrowserForm::UpdatePointsGridSize() {
 
 void TBrowserForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (event->oldSize().isValid()) {
-        ShareHeightChange(event->size().height() - event->oldSize().height());
-        ShareWidthChange(event->size().width() - event->oldSize().width());
-    }
+    BalanceTopSplit();
     UpdatePointsGridSize();
 }
 
-// The splitter gives a change of the window's height to the chart alone; a third of it goes
-// to the list and the pages.
-void TBrowserForm::ShareHeightChange(int change) {
-    QList<int> sizes = splitterMain_->sizes();
-    if (change == 0 || sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0) {
-        return;
-    }
-    sizes[0] += change / 3;
-    sizes[1] -= change / 3;
-    splitterMain_->setSizes(sizes);
-}
-
-// Extra width goes to the list, except what the pages need to show all their tabs; a narrower
-// window first gives back what the pages got beyond their usual width.
-void TBrowserForm::ShareWidthChange(int change) {
+// The pages are as wide as their tab row, so that no page hides behind the row's scroll
+// arrows, while the list keeps room for its first columns; the list takes all other width.
+// Only what breaks this moves (a width the user gave the pages by the splitter stays).
+void TBrowserForm::BalanceTopSplit() {
     QList<int> sizes = splitterTop_->sizes();
-    if (change == 0 || sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0) {
+    if (sizes.size() != 2 || sizes[0] < 0 || sizes[1] <= 0 || sizes[0] + sizes[1] <= 0) {
         return;
     }
-    // The splitter has given the whole change to the list; `moved` goes on to the pages.
-    const int moved = change > 0 ? std::min(change, pages_->TabRowWidth() - sizes[1])
-                                 : -std::min(-change, sizes[1] - pages_->sizeHint().width());
-    if (moved == 0 || (change > 0) != (moved > 0) || sizes[0] - moved <= 0) {
+    const int total = sizes[0] + sizes[1];
+    const int pagesLeast = std::min(pages_->TabRowWidth(), total - kListLeastWidth);
+    int moved = 0;  // from the list to the pages
+    if (sizes[1] < pagesLeast) {
+        moved = pagesLeast - sizes[1];
+    } else if (sizes[0] < kListLeastWidth) {
+        const int pagesFloor = std::max(pagesLeast, pages_->minimumSizeHint().width());
+        moved = -std::min(kListLeastWidth - sizes[0], sizes[1] - pagesFloor);
+    }
+    if (moved == 0) {
         return;
     }
     sizes[0] -= moved;

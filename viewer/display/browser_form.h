@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class ChartWidget;
 class PointsGridModel;
 class PointsGridRoom;
 class ProtocolPages;
+class StatusPanel;
 
 class TBrowserForm : public QDialog {
     Q_OBJECT
@@ -94,12 +96,16 @@ class TBrowserForm : public QDialog {
     // the order and the selection, and shows the selected protocol again.
     void RefreshProtocols();
 
+    // Opens a file in the desktop's program for its type (the list's double click); false
+    // when there is none. Replaceable for tests.
+    std::function<bool(const QString& path)> OpenWithDesktop;
+
   signals:
-    // "Exportieren ...": the export run is the export dialog's (connected by the window order).
-    void exportRequested();
-    // "Drucken ...": the rows' paths in list order and which of them are selected. The
-    // button is enabled once something prints them (the window order connects the report
-    // form).
+    // "Exportieren ...": the rows' paths in list order and which of them are selected; the
+    // window order runs the export dialog over them.
+    void exportRequested(const QStringList& paths, const QList<bool>& selected);
+    // "Drucken ...": the rows as for exportRequested. The button is enabled once something
+    // prints them (the window order connects the report form).
     void printRequested(const QStringList& paths, const QList<bool>& selected);
 
   protected:
@@ -118,14 +124,16 @@ class TBrowserForm : public QDialog {
     void SetColumnMark(int column, int icon);
     const ProtocolListRow* RowData(int row) const;
     void RowSelected(int row);
+    // Every row's path in list order, and whether it is selected.
+    void ListedRows(QStringList* paths, QList<bool>* selected) const;
     void SetBundle(bool on);
     void BundleChanged();
     void UpdatePointsGridSize();
     void FitStatusPanels();
-    void ShareHeightChange(int change);
-    void ShareWidthChange(int change);
+    void BalanceTopSplit();
     QSize DefaultSize() const;
     void RefreshMeasureFields();
+    void ClearMeasureFields();
     void ShowCurve(MeasurementProtocol& protocol, int curve, bool full);
     void SetReferenceFromGridRow(int row);
     bool PointsGridVisible() const;
@@ -167,8 +175,8 @@ class TBrowserForm : public QDialog {
     QPushButton* ButtonHelp = nullptr;
     QPushButton* ButtonPrint = nullptr;
     QPushButton* ButtonClose = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 3> statusPanels_{};
+    QStatusBar* statusBar_ = nullptr;  // "StatusBar1"
+    std::array<StatusPanel*, 3> statusPanels_{};
 
     std::unique_ptr<TChartData> chartData_;
     NumberFormat format_;  // the shown protocol's, with the automatic decimals of its range

@@ -151,6 +151,12 @@ void TBrowserForm::RefreshMeasureFields() {
     SetLineText(EditDistY, y(std::fabs(cursor.y - reference.y)));
 }
 
+void TBrowserForm::ClearMeasureFields() {
+    for (QLineEdit* edit : {EditPosX, EditPosY, EditRefX, EditRefY, EditDistX, EditDistY}) {
+        edit->clear();
+    }
+}
+
 void TBrowserForm::ChartChanged(uint32_t changes) {
     if (changes & chart_change::ZoomModeChanged) {
         const QSignalBlocker blocker(ComboBoxZoom);

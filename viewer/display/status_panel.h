@@ -1,0 +1,27 @@
+// A panel of the viewer's status bar. Its text takes a further line when the panel is
+// narrower than the text (a small window, a long language), and the bar grows with it, so no
+// text is cut.
+#pragma once
+
+#include <QLabel>
+
+namespace scopra {
+
+class StatusPanel : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit StatusPanel(QWidget* parent = nullptr);
+
+    // Shows `text`, on as many lines as the panel's width asks for.
+    void SetText(const QString& text);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // Asks for the height the text needs at the panel's width.
+    void FitHeight();
+};
+
+}  // namespace scopra
