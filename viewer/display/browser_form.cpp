@@ -115,15 +115,17 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
     // Measured with the style's own sizes, as the window will be shown.
     ensurePolished();
     // The least size holds the status line as in the narrowest window: the curve's text on two
-    // lines.
+    // lines (the bar is one line high now; its margins stay).
+    layout()->activate();
+    const int oneLine = statusPanels_[2]->minimumSizeHint().height();
     statusPanels_[2]->setText(QString::fromStdString(CurveStatusText(99999, 99999, 99999)));
-    statusPanels_[2]->setMinimumHeight(
-        statusPanels_[2]->heightForWidth(statusPanels_[2]->minimumWidth()));
+    const int lines = statusPanels_[2]->heightForWidth(statusPanels_[2]->minimumWidth());
     statusPanels_[2]->setText(QString());
-    QEvent relayout(QEvent::LayoutRequest);  // the bar takes its panels' heights now
-    QCoreApplication::sendEvent(statusBar_, &relayout);
+    statusBar_->setMinimumHeight(statusBar_->sizeHint().height() + std::max(0, lines - oneLine));
+    layout()->invalidate();
     layout()->activate();
     setMinimumSize(minimumSizeHint().expandedTo(QSize(622, 550)));
+    statusBar_->setMinimumHeight(0);
     resize(DefaultSize());
     const int page = RestoreWindowPlacement(this, kPositionKey, PlacementParts::Full);
     pages_->SetCurrentPage(page);
@@ -691,11 +693,13 @@ void TBrowserForm::UpdatePointsGridSize() {
     if (!created_) {
         return;
     }
-    // The grid's rule counts from the classic window's least height; this window's least
-    // height stands for it (a desktop font makes every control taller than the classic one).
-    const int extra = std::max(0, height() - minimumHeight());
-    const int gridHeight = FittedPointsGridHeight(PointsGridHeight(kClassicLeastHeight + extra),
-                                                  pointsRoom_->height());
+    // The grid's rule counts from the classic window's least height, at which its room was
+    // empty. Here the room is empty at this window's least height (a desktop font makes every
+    // control taller than the classic one), so the room is the height above it; a splitter the
+    // user moved changes it alike.
+    const int room = pointsRoom_->height();
+    const int gridHeight =
+        FittedPointsGridHeight(PointsGridHeight(kClassicLeastHeight + room), room);
     pointsRoom_->PlaceGrid(StringGridPoints, gridHeight);
     if (gridHeight <= 0) {
         gridWasVisible_ = false;

@@ -1,6 +1,7 @@
 #include "display/status_panel.h"
 
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace scopra {
 
@@ -13,6 +14,14 @@ void StatusPanel::SetText(const QString& text) {
     FitHeight();
 }
 
+QSize StatusPanel::sizeHint() const {
+    return {QLabel::sizeHint().width(), std::max(neededHeight_, fontMetrics().height())};
+}
+
+QSize StatusPanel::minimumSizeHint() const {
+    return {QLabel::minimumSizeHint().width(), fontMetrics().height()};
+}
+
 void StatusPanel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     if (event->size().width() != event->oldSize().width()) {
@@ -21,10 +30,10 @@ void StatusPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void StatusPanel::FitHeight() {
-    // The status bar takes its height from its panels' least heights.
     const int needed = heightForWidth(width());
-    if (needed > 0 && needed != minimumHeight()) {
-        setMinimumHeight(needed);
+    if (needed != neededHeight_) {
+        neededHeight_ = needed;
+        updateGeometry();  // the status bar takes its height from its panels' hints
     }
 }
 
