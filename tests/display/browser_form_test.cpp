@@ -26,7 +26,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "display/chart_widget.h"
 #include "display/line_edit_text.h"
@@ -138,8 +138,18 @@ class BrowserFormTest : public ::testing::Test {
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QTreeWidget* List() { return Find<QTreeWidget>("ListView"); }
-    QString Cell(int row, int column) { return List()->topLevelItem(row)->text(column); }
+    QTreeView* List() { return Find<QTreeView>("ListView"); }
+    QString Cell(int row, int column) {
+        return List()->model()->index(row, column).data().toString();
+    }
+    // Adds row `row` to the list's selection.
+    void AlsoSelect(int row) {
+        List()->selectionModel()->select(List()->model()->index(row, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    bool HeaderMarked(int column) {
+        return !List()->model()->headerData(column, Qt::Horizontal, Qt::DecorationRole).isNull();
+    }
     void Open(const QStringList& paths, int height = 600) {
         ASSERT_TRUE(form->FillProtocolList(paths));
         form->resize(700, height);
@@ -152,7 +162,9 @@ class BrowserFormTest : public ::testing::Test {
     }
     void Select(int row) {
         List()->clearSelection();
-        List()->setCurrentItem(List()->topLevelItem(row));
+        List()->selectionModel()->setCurrentIndex(
+            List()->model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QString Status(int panel) {
         return Find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)))->text();
@@ -209,7 +221,7 @@ TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {
         return list;
     };
     EXPECT_EQ(paths(), (QStringList{"b.txt", "c.txt", "a.txt"})) << "filled sorted by date";
-    EXPECT_FALSE(List()->headerItem()->icon(1).isNull());
+    EXPECT_TRUE(HeaderMarked(1));
 
     form->ListViewColumnClick(1);
     EXPECT_TRUE(form->SortDescending());
@@ -221,7 +233,7 @@ TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {
     form->ListViewColumnClick(6);  // device numbers by value: 9, 10, 100
     EXPECT_FALSE(form->SortDescending());
     EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
-    EXPECT_TRUE(List()->headerItem()->icon(1).isNull()) << "the old column lost its mark";
+    EXPECT_FALSE(HeaderMarked(1)) << "the old column lost its mark";
     form->ListViewColumnClick(3);  // batches as text: "10" before "9"
     EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
     form->ListViewColumnClick(3);
@@ -308,7 +320,7 @@ TEST_F(BrowserFormTest, ExtraRoomGoesToTheChartAndTheList) {
     form->show();
     QApplication::processEvents();
     auto* chart = Find<ChartWidget>("BrowserChart");
-    auto* list = Find<QTreeWidget>("ListView");
+    auto* list = Find<QTreeView>("ListView");
     auto* pages = Find<QTabWidget>("PageControl1");
     const QSize chartBefore = chart->size();
     const QSize listBefore = list->size();
@@ -627,8 +639,8 @@ TEST_F(BrowserFormTest, PrintAndExportSendThePathsAndTheSelection) {
     const QString c = Write("c.txt", Protocol("Time=2\n", 0));
     Open({a, b, c});
     List()->clearSelection();
-    List()->topLevelItem(2)->setSelected(true);
-    List()->topLevelItem(0)->setSelected(true);
+    AlsoSelect(2);
+    AlsoSelect(0);
     std::vector<std::pair<QStringList, QList<bool>>> sent;
     const auto record = [&sent](const QStringList& paths, const QList<bool>& selected) {
         sent.emplace_back(paths, selected);
@@ -665,7 +677,7 @@ TEST_F(BrowserFormTest, DoubleClickSaysWhenNoProgramOpensTheFile) {
     });
     closer.start(5);
     // The list's double click on the first row.
-    const auto doubleClick = [this] { emit List()->itemDoubleClicked(List()->topLevelItem(0), 0); };
+    const auto doubleClick = [this] { emit List()->doubleClicked(List()->model()->index(0, 0)); };
     doubleClick();
     EXPECT_EQ(opened, QStringList{a});
     EXPECT_TRUE(messages.isEmpty());

@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -25,14 +23,14 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
 #include "display/points_grid_room.h"
+#include "display/protocol_list_model.h"
 #include "display/protocol_pages.h"
-#include "display/result_icons.h"
 #include "display/status_panel.h"
 #include "display/tool_icons.h"
 #include "frame/help.h"
@@ -41,8 +39,6 @@
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
 #include "frame/window_positions.h"
-#include "protocol/result_texts.h"
-#include "util/dates.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -51,10 +47,6 @@ namespace {
 
 const QString kPositionKey = QStringLiteral("Browser");
 
-constexpr const char* kColumnCaptions[kListColumnCount] = {
-    GermanText("Ergebnis"),   GermanText("Messdatum"),    GermanText("Bauteil"),
-    GermanText("Charge"),     GermanText("Teile-SN"),     GermanText("MP-Nr"),
-    GermanText("PRESMON-SN"), GermanText("Stationsname"), GermanText("Bemerkung")};
 constexpr int kStatusPanelWidth = 200;  // the least width of each panel
 // The width the list keeps when the pages take room to show their tabs: its first columns.
 constexpr int kListLeastWidth = 250;
@@ -64,40 +56,6 @@ constexpr const char* kLineStyles[] = {GermanText("Verbindungslinie"), GermanTex
 constexpr const char* kZoomModes[] = {GermanText("PRESMON"), GermanText("Kurven"),
                                       GermanText("Kurven + Fenster"),
                                       GermanText("Aktives Fenster")};
-
-// The system's short date and long time format (the time without a zone).
-QString DateTimeText(int32_t seconds) {
-    const DateRecord d = SecondsToDateRecord(seconds);
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    const QDate date(d.year, d.month, d.day);
-    const QTime time(d.hour, d.minute, d.second);
-    return locale.toString(date, QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(time, timeFormat.trimmed());
-}
-
-// A list row that owns its entry and sorts by the list's sort column.
-class ProtocolItem : public QTreeWidgetItem {
-  public:
-    explicit ProtocolItem(ProtocolListRow row) { SetRow(std::move(row)); }
-    const ProtocolListRow& Row() const { return row_; }
-    void SetRow(ProtocolListRow row) {
-        row_ = std::move(row);
-        setIcon(kColumnResult, ResultIcon(row_.icon));
-        for (int c = 0; c < kListColumnCount; ++c) {
-            setText(c, QString::fromStdString(row_.texts[static_cast<size_t>(c)]));
-        }
-        setText(kColumnDate, DateTimeText(row_.time));
-    }
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : kColumnDate;
-        return CompareListRows(row_, static_cast<const ProtocolItem&>(other).row_, column) < 0;
-    }
-
-  private:
-    ProtocolListRow row_;
-};
 
 }  // namespace
 
@@ -156,9 +114,10 @@ void TBrowserForm::BuildUi() {
     // Top: the list and the pages.
     splitterTop_ = new QSplitter(Qt::Horizontal, splitterMain_);
     splitterTop_->setChildrenCollapsible(false);
-    ListView = new QTreeWidget(splitterTop_);
+    ListView = new QTreeView(splitterTop_);
     ListView->setObjectName(QStringLiteral("ListView"));
-    ListView->setColumnCount(kListColumnCount);
+    listModel_ = new ProtocolListModel(ListView);
+    ListView->setModel(listModel_);
     ListView->setRootIsDecorated(false);
     ListView->setUniformRowHeights(true);
     ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -348,7 +307,7 @@ void TBrowserForm::BuildUi() {
     // Events.
     connect(ListView->header(), &QHeaderView::sectionClicked, this,
             &TBrowserForm::ListViewColumnClick);
-    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListViewDblClick(); });
+    connect(ListView, &QTreeView::doubleClicked, this, [this] { ListViewDblClick(); });
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {
                 if (inBundle_ || selected.isEmpty()) {
@@ -396,18 +355,14 @@ void TBrowserForm::BuildUi() {
 
 void TBrowserForm::RetranslateUi() {
     setWindowTitle(TranslateQ("Messprotokolle"));
+    // The captions and the verdicts in this language.
+    listModel_->Retranslate();
     for (int c = 0; c < kListColumnCount; ++c) {
-        ListView->headerItem()->setText(c, TranslateQ(kColumnCaptions[c]));
         // A caption longer in this language than its column widens it.
         const int wanted = std::max(kColumnWidths[c], ListView->header()->sectionSizeHint(c));
         if (ListView->columnWidth(c) < wanted) {
             ListView->setColumnWidth(c, wanted);
         }
-    }
-    // Column 0 shows the translated verdicts.
-    for (int r = 0; r < ListView->topLevelItemCount(); ++r) {
-        auto* item = static_cast<ProtocolItem*>(ListView->topLevelItem(r));
-        item->setText(kColumnResult, QString::fromStdString(ResultText(item->Row().icon)));
     }
     LabelRefX->setText(TranslateQ("Referenzpunkt X"));
     LabelRefY->setText(TranslateQ("Referenzpunkt Y"));
@@ -491,14 +446,14 @@ void TBrowserForm::changeEvent(QEvent* event) {
 // ---- The list ----
 
 int TBrowserForm::RowCount() const {
-    return ListView->topLevelItemCount();
+    return listModel_->rowCount();
 }
 
 const ProtocolListRow* TBrowserForm::RowData(int row) const {
     if (row < 0 || row >= RowCount()) {
         return nullptr;
     }
-    return &static_cast<const ProtocolItem*>(ListView->topLevelItem(row))->Row();
+    return &listModel_->Row(row);
 }
 
 QString TBrowserForm::RowPath(int row) const {
@@ -508,7 +463,7 @@ QString TBrowserForm::RowPath(int row) const {
 
 int TBrowserForm::SelectedRow() const {
     for (int r = 0; r < RowCount(); ++r) {
-        if (ListView->topLevelItem(r)->isSelected()) {
+        if (IsRowSelected(r)) {
             return r;
         }
     }
@@ -516,17 +471,17 @@ int TBrowserForm::SelectedRow() const {
 }
 
 bool TBrowserForm::IsRowSelected(int row) const {
-    return row >= 0 && row < RowCount() && ListView->topLevelItem(row)->isSelected();
+    return row >= 0 && row < RowCount() &&
+           ListView->selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 void TBrowserForm::RefreshProtocols() {
     {
         const QSignalBlocker blocker(ListView->selectionModel());
         for (int r = 0; r < RowCount(); ++r) {
-            auto* item = static_cast<ProtocolItem*>(ListView->topLevelItem(r));
             // A file that lost its section BASIC keeps the row it had.
-            if (std::optional<ProtocolListRow> row = ReadListRow(item->Row().path)) {
-                item->SetRow(std::move(*row));
+            if (std::optional<ProtocolListRow> row = ReadListRow(listModel_->Row(r).path)) {
+                listModel_->ReplaceRow(r, std::move(*row));
             }
         }
         SortRows(sortColumn_);
@@ -540,18 +495,17 @@ void TBrowserForm::RefreshProtocols() {
 
 void TBrowserForm::ClearRows() {
     const QSignalBlocker blocker(ListView->selectionModel());
-    ListView->clear();  // deletes the items and so releases their entries
+    listModel_->SetRows({});  // releases the rows' entries
     shownRow_ = -1;
 }
 
 void TBrowserForm::SetColumnMark(int column, int icon) {
-    columnMarks_[static_cast<size_t>(column)] = icon;
-    ListView->headerItem()->setIcon(column, icon >= 0 ? ResultIcon(icon) : QIcon());
+    listModel_->SetColumnMark(column, icon);
 }
 
 void TBrowserForm::SortRows(int column) {
     sortColumn_ = column;
-    ListView->sortItems(column, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    listModel_->Sort(column, sortDescending_);
 }
 
 bool TBrowserForm::FillProtocolList(const QStringList& paths) {
@@ -570,9 +524,7 @@ bool TBrowserForm::FillProtocolList(const QStringList& paths) {
     ClearRows();
     {
         const QSignalBlocker blocker(ListView->selectionModel());
-        for (ProtocolListRow& row : rows) {
-            ListView->addTopLevelItem(new ProtocolItem(std::move(row)));
-        }
+        listModel_->SetRows(std::move(rows));
     }
     for (int c = 0; c < kListColumnCount; ++c) {
         SetColumnMark(c, -1);
@@ -585,10 +537,10 @@ bool TBrowserForm::FillProtocolList(const QStringList& paths) {
     if (ListView->columnWidth(kColumnDate) < kColumnWidths[kColumnDate]) {
         ListView->setColumnWidth(kColumnDate, kColumnWidths[kColumnDate]);
     }
-    QTreeWidgetItem* first = ListView->topLevelItem(0);
-    ListView->setCurrentItem(first);
-    first->setSelected(true);
-    ListView->scrollToItem(first);
+    const QModelIndex first = listModel_->index(0, 0);
+    ListView->selectionModel()->setCurrentIndex(
+        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView->scrollTo(first);
     return true;
 }
 
@@ -622,7 +574,7 @@ void TBrowserForm::ListViewColumnClick(int column) {
     if (column < 0 || column >= kListColumnCount) {
         return;
     }
-    const bool wasAscending = columnMarks_[static_cast<size_t>(column)] == kIconSortedUp;
+    const bool wasAscending = listModel_->ColumnMark(column) == kIconSortedUp;
     sortDescending_ = false;
     for (int c = 0; c < kListColumnCount; ++c) {
         if (c != column) {
@@ -635,14 +587,16 @@ void TBrowserForm::ListViewColumnClick(int column) {
     } else {
         SetColumnMark(column, kIconSortedUp);
     }
-    QTreeWidgetItem* shown = ListView->topLevelItem(shownRow_);
+    const QPersistentModelIndex shown = shownRow_ >= 0
+                                            ? QPersistentModelIndex(listModel_->index(shownRow_, 0))
+                                            : QPersistentModelIndex();
     SortRows(column);
-    if (QTreeWidgetItem* current = ListView->currentItem()) {
-        ListView->scrollToItem(current);
+    if (ListView->currentIndex().isValid()) {
+        ListView->scrollTo(ListView->currentIndex());
     }
     // The shown protocol keeps its pages; the status tells its new place in the list.
-    if (shown != nullptr) {
-        shownRow_ = ListView->indexOfTopLevelItem(shown);
+    if (shown.isValid()) {
+        shownRow_ = shown.row();
         statusPanels_[0]->SetText(
             QString::fromStdString(PositionStatusText(shownRow_ + 1, RowCount())));
     }

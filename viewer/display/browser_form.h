@@ -26,14 +26,14 @@ class QStatusBar;
 class QTableView;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace scopra {
 
 class ChartWidget;
 class PointsGridModel;
 class PointsGridRoom;
+class ProtocolListModel;
 class ProtocolPages;
 class StatusPanel;
 
@@ -116,7 +116,6 @@ class TBrowserForm : public QDialog {
     void done(int result) override;
 
   private:
-    struct Entry;
     void BuildUi();
     void RetranslateUi();
     void ClearRows();
@@ -142,7 +141,8 @@ class TBrowserForm : public QDialog {
     QSplitter* splitterMain_ = nullptr;
     QSplitter* splitterTop_ = nullptr;
     QSplitter* splitterBottom_ = nullptr;
-    QTreeWidget* ListView = nullptr;
+    QTreeView* ListView = nullptr;
+    ProtocolListModel* listModel_ = nullptr;
     ProtocolPages* pages_ = nullptr;
     // Bottom.
     ChartWidget* BrowserChart = nullptr;
@@ -185,7 +185,6 @@ class TBrowserForm : public QDialog {
     std::vector<std::string> errorMessages_;
     int sortColumn_ = kColumnDate;
     bool sortDescending_ = false;
-    std::array<int, kListColumnCount> columnMarks_{};
     bool created_ = false;  // size changes have an effect only after creation
     bool gridWasVisible_ = false;
     bool inBundle_ = false;   // bundling is being built: selection changes are ignored

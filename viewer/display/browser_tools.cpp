@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cmath>
 
 #include "display/browser_form.h"
