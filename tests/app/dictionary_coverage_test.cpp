@@ -4,6 +4,7 @@
 // Where the texts come from:
 //  1. String literals written directly inside Translate("..."), TranslateQ("..."),
 //     TranslateArgs("...", ...) and GermanText("...") in every .h/.cpp file under viewer/,
+//     and TranslateIn("context", "...") as its row "context|...",
 //     plugins/ and cli/ (comments are skipped; adjacent literals are not joined, so write a
 //     text as one literal). A text kept in a table is marked with GermanText("...").
 //  2. The protocol's code tables (result, window, parameter, error code and checksum texts),
@@ -67,6 +68,8 @@ struct Use {
 std::vector<Use> TextsInSources() {
     static const std::regex kCall(
         R"re(\b(?:Translate|TranslateQ|TranslateArgs|GermanText)\s*\(\s*"((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex kInContext(
+        R"re(\bTranslateIn\s*\(\s*"((?:[^"\\\n]|\\.)*)"\s*,\s*"((?:[^"\\\n]|\\.)*)")re");
     std::vector<Use> uses;
     for (const char* folder : {"viewer", "plugins", "cli"}) {
         fs::path root = kSourceDir / folder;
@@ -82,6 +85,12 @@ std::vector<Use> TextsInSources() {
             for (std::sregex_iterator it(code.begin(), code.end(), kCall), end; it != end; ++it) {
                 std::string where = fs::relative(entry.path(), kSourceDir).string();
                 uses.push_back({UnescapeCpp((*it)[1].str()), where});
+            }
+            for (std::sregex_iterator it(code.begin(), code.end(), kInContext), end; it != end;
+                 ++it) {
+                std::string where = fs::relative(entry.path(), kSourceDir).string();
+                uses.push_back(
+                    {UnescapeCpp((*it)[1].str()) + "|" + UnescapeCpp((*it)[2].str()), where});
             }
         }
     }

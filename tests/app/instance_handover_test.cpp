@@ -22,9 +22,9 @@
 
 #include "app/hand_over.h"
 #include "app/launch_files.h"
+#include "app/window_order.h"
 #include "display/browser_form.h"
 #include "export/export_form.h"
-#include "export/viewer_export.h"
 #include "frame/instance_channel.h"
 #include "frame/single_instance.h"
 #include "qt_test_environment.h"

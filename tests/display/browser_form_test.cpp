@@ -5,25 +5,28 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "display/chart_widget.h"
 #include "display/line_edit_text.h"
@@ -36,6 +39,11 @@
 #include "protocol/dictionary.h"
 #include "qt_app.h"
 #include "util/number_format.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace scopra {
 namespace {
@@ -57,6 +65,49 @@ std::string Protocol(const std::string& basic, int points, const std::string& mo
         }
     }
     return text + more;
+}
+
+// The texts of `window`'s visible labels, boxes, buttons, group titles and tabs that are cut:
+// narrower than their text (a wrapped label: lower than its lines), or reaching out of their
+// parent. Tabs hidden behind the tab row's scroll arrows count as cut.
+QStringList CutTexts(QWidget* window) {
+    QStringList cut;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != window) {
+            continue;
+        }
+        QString text;
+        bool fits = true;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height() &&
+                                           label->fontMetrics().horizontalAdvance(
+                                               text.split(QLatin1Char(' ')).first()) <=
+                                               label->contentsRect().width()
+                                     : label->sizeHint().width() <= label->width();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+            fits = button->sizeHint().width() <= button->width() || text.isEmpty();
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            text = group->title();
+            fits = group->fontMetrics().horizontalAdvance(text) + 8 <= group->width();
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->isTabVisible(i) && !tabs->rect().contains(tabs->tabRect(i))) {
+                    cut << tabs->tabText(i);
+                }
+            }
+            continue;
+        } else {
+            continue;
+        }
+        const QWidget* parent = widget->parentWidget();
+        if (!text.isEmpty() &&
+            (!fits || (parent != nullptr && !parent->rect().contains(widget->geometry())))) {
+            cut << text;
+        }
+    }
+    return cut;
 }
 
 class BrowserFormTest : public ::testing::Test {
@@ -87,8 +138,18 @@ class BrowserFormTest : public ::testing::Test {
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QTreeWidget* List() { return Find<QTreeWidget>("ListView"); }
-    QString Cell(int row, int column) { return List()->topLevelItem(row)->text(column); }
+    QTreeView* List() { return Find<QTreeView>("ListView"); }
+    QString Cell(int row, int column) {
+        return List()->model()->index(row, column).data().toString();
+    }
+    // Adds row `row` to the list's selection.
+    void AlsoSelect(int row) {
+        List()->selectionModel()->select(List()->model()->index(row, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    bool HeaderMarked(int column) {
+        return !List()->model()->headerData(column, Qt::Horizontal, Qt::DecorationRole).isNull();
+    }
     void Open(const QStringList& paths, int height = 600) {
         ASSERT_TRUE(form->FillProtocolList(paths));
         form->resize(700, height);
@@ -101,7 +162,9 @@ class BrowserFormTest : public ::testing::Test {
     }
     void Select(int row) {
         List()->clearSelection();
-        List()->setCurrentItem(List()->topLevelItem(row));
+        List()->selectionModel()->setCurrentIndex(
+            List()->model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QString Status(int panel) {
         return Find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)))->text();
@@ -158,7 +221,7 @@ TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {
         return list;
     };
     EXPECT_EQ(paths(), (QStringList{"b.txt", "c.txt", "a.txt"})) << "filled sorted by date";
-    EXPECT_FALSE(List()->headerItem()->icon(1).isNull());
+    EXPECT_TRUE(HeaderMarked(1));
 
     form->ListViewColumnClick(1);
     EXPECT_TRUE(form->SortDescending());
@@ -170,7 +233,7 @@ TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {
     form->ListViewColumnClick(6);  // device numbers by value: 9, 10, 100
     EXPECT_FALSE(form->SortDescending());
     EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
-    EXPECT_TRUE(List()->headerItem()->icon(1).isNull()) << "the old column lost its mark";
+    EXPECT_FALSE(HeaderMarked(1)) << "the old column lost its mark";
     form->ListViewColumnClick(3);  // batches as text: "10" before "9"
     EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
     form->ListViewColumnClick(3);
@@ -244,17 +307,20 @@ TEST_F(BrowserFormTest, PointsGridAppearsWhenTheWindowHasRoomForIt) {
 }
 
 // A larger window is room for the curve: extra width goes to the chart and the list (the
-// pages take what they lack to show all their tabs), extra height to the chart (and a third of
-// it to the list). Made narrower again, the window gives the pages' share back first.
+// pages take what they lack to show all their tabs), extra height to the chart and the points
+// grid beside it. Made narrower again, the window gives the pages' share back first.
 TEST_F(BrowserFormTest, ExtraRoomGoesToTheChartAndTheList) {
-    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\nPlugins=1\n", 150,
-                                              "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\n"
-                                              "Result1=1 0\n[PLUGIN1]\nResult=0 Integral\n"));
+    const QString a =
+        Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\nPlugins=1\nSwitchResult1=1\n", 150,
+                                "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\n"
+                                "Result1=1 0\n[PLUGIN1]\nResult=0 Integral\n"
+                                "[NUMERIC]\nIdent1=141\nValue1=1\n"));
     ASSERT_TRUE(form->FillProtocolList({a}));
+    form->resize(form->minimumSize());
     form->show();
     QApplication::processEvents();
     auto* chart = Find<ChartWidget>("BrowserChart");
-    auto* list = Find<QTreeWidget>("ListView");
+    auto* list = Find<QTreeView>("ListView");
     auto* pages = Find<QTabWidget>("PageControl1");
     const QSize chartBefore = chart->size();
     const QSize listBefore = list->size();
@@ -267,8 +333,9 @@ TEST_F(BrowserFormTest, ExtraRoomGoesToTheChartAndTheList) {
     EXPECT_EQ(list->width() + pages->width(), listBefore.width() + pagesBefore.width() + 300);
     EXPECT_GE(pages->width(), tabRow);
     EXPECT_GT(list->width(), listBefore.width());
-    EXPECT_GE(chart->height(), chartBefore.height() + 180);
-    EXPECT_GE(list->height(), listBefore.height() + 80);
+    // (The curve's status line takes one line again in the wider window.)
+    EXPECT_GE(chart->height(), chartBefore.height() + 300);
+    EXPECT_EQ(list->height(), listBefore.height());
 
     form->resize(form->size() - QSize(300, 300));
     QApplication::processEvents();
@@ -283,7 +350,7 @@ TEST_F(BrowserFormTest, TheWindowKeepsItsSizeWhateverTheGridShows) {
     Open({a}, 600);
     const QSize minimum = form->minimumSize();
     auto* grid = Find<QTableView>("StringGridPoints");
-    for (const int height : {minimum.height(), 671, 700, 760, 900, 1000, 760}) {
+    for (const int height : {minimum.height(), 671, 700, 760, 900, 1000, 760, 950}) {
         ResizeOuter(height);
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents();
@@ -301,6 +368,41 @@ TEST_F(BrowserFormTest, TheWindowKeepsItsSizeWhateverTheGridShows) {
     }
     // A tall window has room for the grid.
     EXPECT_FALSE(grid->isHidden());
+}
+
+// The grid follows the classic rule, counted from this window's least height (the classic
+// window's was 584 pixels), where its room beside the chart is empty: every pixel the window
+// grows goes to that room; the grid is hidden up to 86 pixels of room, from 87 pixels 76 pixels
+// high, then a row more every 18 pixels, whole rows always, and leaves no more than the rule's
+// rounding blank.
+TEST_F(BrowserFormTest, PointsGridGrowsRowByRowWithTheWindow) {
+    const struct {
+        int room, height;
+    } rule[] = {{0, 0}, {86, 0}, {87, 76}, {104, 94}, {121, 94}, {122, 112}, {266, 256}};
+    for (const auto& r : rule) {
+        EXPECT_EQ(PointsGridHeight(kClassicLeastHeight + r.room), r.height) << r.room;
+    }
+    const QString a = Write("a.txt", Protocol("Time=1\nZoom=0 100 0 400\n", 150));
+    Open({a}, 600);
+    form->resize(1000, form->minimumHeight());
+    QApplication::processEvents();
+    auto* grid = Find<QTableView>("StringGridPoints");
+    auto* room = Find<QWidget>("PointsGridRoom");
+    const int least = form->height();
+    const int firstRoom = room->height();
+    EXPECT_LT(firstRoom, 20);
+    for (int extra = 0; extra <= 300; ++extra) {
+        form->resize(1000, least + extra);
+        QApplication::processEvents();
+        ASSERT_EQ(form->height(), least + extra);
+        ASSERT_EQ(room->height(), firstRoom + extra) << "all extra height goes to the room";
+        const int expected = PointsGridHeight(kClassicLeastHeight + room->height());
+        ASSERT_EQ(grid->isHidden(), expected == 0) << extra;
+        if (expected > 0) {
+            ASSERT_EQ(grid->height(), expected) << extra;
+            ASSERT_LT(room->height() - grid->height(), 28) << extra;
+        }
+    }
 }
 
 TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
@@ -529,6 +631,105 @@ TEST_F(BrowserFormTest, StatusPanelsAndNumericNamesFitInEveryLanguage) {
     AppDictionary().Clear();
 }
 
+// "Drucken ..." and "Exportieren ..." send the rows as values: every path in list order and
+// which rows are marked; what the dialogs then cover is theirs to choose.
+TEST_F(BrowserFormTest, PrintAndExportSendThePathsAndTheSelection) {
+    const QString a = Write("a.txt", Protocol("Time=3\n", 0));
+    const QString b = Write("b.txt", Protocol("Time=1\n", 0));
+    const QString c = Write("c.txt", Protocol("Time=2\n", 0));
+    Open({a, b, c});
+    List()->clearSelection();
+    AlsoSelect(2);
+    AlsoSelect(0);
+    std::vector<std::pair<QStringList, QList<bool>>> sent;
+    const auto record = [&sent](const QStringList& paths, const QList<bool>& selected) {
+        sent.emplace_back(paths, selected);
+    };
+    QObject::connect(form.get(), &TBrowserForm::printRequested, record);
+    QObject::connect(form.get(), &TBrowserForm::exportRequested, record);
+    Find<QPushButton>("ButtonExport")->click();
+    Find<QPushButton>("ButtonPrint")->click();
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& [paths, selected] : sent) {
+        EXPECT_EQ(paths, (QStringList{b, c, a}));  // by date
+        EXPECT_EQ(selected, (QList<bool>{true, false, true}));
+    }
+}
+
+// A double click opens the row's file in the desktop's program for it; when there is none,
+// the user is told so instead of nothing happening.
+TEST_F(BrowserFormTest, DoubleClickSaysWhenNoProgramOpensTheFile) {
+    const QString a = Write("a.txt", Protocol("Time=1\n", 0));
+    Open({a});
+    QStringList opened;
+    bool haveProgram = true;
+    form->OpenWithDesktop = [&](const QString& path) {
+        opened << path;
+        return haveProgram;
+    };
+    QStringList messages;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    closer.start(5);
+    // The list's double click on the first row.
+    const auto doubleClick = [this] { emit List()->doubleClicked(List()->model()->index(0, 0)); };
+    doubleClick();
+    EXPECT_EQ(opened, QStringList{a});
+    EXPECT_TRUE(messages.isEmpty());
+    haveProgram = false;
+    doubleClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("a.txt"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("kein Programm")));
+}
+
+// Nothing is cut in any language, at the default size and maximised: the switch test's names,
+// the status panels, the pages' tabs, the tools. At the smallest size the tab row scrolls, but
+// every other text is whole (the curve's status takes a second line).
+TEST_F(BrowserFormTest, NoTextIsCutInAnyLanguageAtTheDefaultTheLargestAndTheSmallestSize) {
+    ASSERT_TRUE(AppDictionary().LoadFile(SCOPRA_PROGRAM_DIR "/Scopra.mld"));
+    InstallDictionary();
+    const QString a = Write(
+        "a.txt", Protocol("Time=1\nUnitX=mm\nUnitY=kN\nSwitchResult1=1\nPlugins=1\n", 7955,
+                          "[WINDOW]\nWindow1=1 5 10 20 40 0 1 0\n[PLUGIN1]\nResult=0 Integral\n"
+                          "[NUMERIC]\nIdent1=141 140\nValue1=1 2\n"));
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SetUiLanguage(language);
+        form = std::make_unique<TBrowserForm>();
+        ASSERT_TRUE(form->FillProtocolList({a}));
+        const QSize sizes[] = {form->size(), QSize(1280, 1000), form->minimumSize()};
+        form->show();
+        auto* pages = Find<QTabWidget>("PageControl1");
+        for (const QSize& size : sizes) {
+            form->resize(size);
+            QApplication::processEvents();
+            const bool smallest = &size == &sizes[2];
+            for (int page = 0; page < pages->count(); ++page) {
+                if (!pages->isTabVisible(page)) {
+                    continue;
+                }
+                pages->setCurrentIndex(page);
+                QApplication::processEvents();
+                QStringList cut = CutTexts(form.get());
+                if (smallest) {
+                    for (int tab = 0; tab < pages->count(); ++tab) {
+                        cut.removeAll(pages->tabText(tab));
+                    }
+                }
+                EXPECT_EQ(cut, QStringList()) << "language " << language << ", " << size.width()
+                                              << " x " << size.height() << ", page " << page;
+            }
+        }
+    }
+    SetUiLanguage(0);
+    AppDictionary().Clear();
+}
+
 TEST(LineEditText, LeavesAFieldAsSetTextWould) {
     test::EnsureApp();
     QLineEdit edit;
@@ -596,6 +797,34 @@ TEST_F(BrowserFormTest, ResetRestoresToolsAndMeasureFieldsFollowTheChart) {
     form->ChartData().Update();
     EXPECT_EQ(Find<QLineEdit>("EditRefX")->text(), "12.5 mm");
     EXPECT_EQ(Find<QLineEdit>("EditDistX")->text(), "12.5 mm");
+}
+
+// The measuring fields belong to the protocol they were taken in: stepping to a protocol in
+// other units (with the points grid hidden, nothing measures anew) leaves them empty; the next
+// measurement shows the new units. The same protocol shown again keeps them.
+TEST_F(BrowserFormTest, MeasuringFieldsAreClearedWhenTheProtocolOrItsUnitsChange) {
+    const QString mm = Write("mm.txt", Protocol("Time=1\nUnitX=mm\nUnitY=N\n", 10));
+    const QString um = Write("um.txt", Protocol("Time=2\nUnitX=\xB5m\nUnitY=kN\n", 10));
+    Open({mm, um}, 600);
+    ASSERT_TRUE(Find<QTableView>("StringGridPoints")->isHidden());
+    const char* fields[] = {"EditRefX",  "EditRefY", "EditDistX",
+                            "EditDistY", "EditPosX", "EditPosY"};
+    const auto measure = [this] {
+        form->ChartData().SetReferencePoint(12.5, 3);
+        form->ChartData().Update();
+    };
+    measure();
+    ASSERT_EQ(Find<QLineEdit>("EditRefX")->text(), "12.5 mm");
+    form->DisplayProtocol(0, false, true);
+    EXPECT_EQ(Find<QLineEdit>("EditRefX")->text(), "12.5 mm");
+
+    Select(1);
+    for (const char* name : fields) {
+        EXPECT_EQ(Find<QLineEdit>(name)->text(), "") << name;
+    }
+    measure();
+    EXPECT_EQ(Find<QLineEdit>("EditRefX")->text(), "12.5 µm");
+    EXPECT_EQ(Find<QLineEdit>("EditRefY")->text(), "3 kN");
 }
 
 TEST_F(BrowserFormTest, MarkersLineStyleRedrawsTheSelectedProtocol) {

@@ -6,12 +6,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "../app/qt_test_environment.h"
 #include "../plugins/plugin_test_support.h"
@@ -190,6 +192,34 @@ TEST_F(ExportFormTest, AFolderChosenWhileTheBoxIsDisabledIsStillPassed) {
     EXPECT_TRUE(form_.OutputDirectory().isEmpty());
     form_.ReleasePlugin();
     EXPECT_FALSE(IsLoaded(library));
+}
+
+// A file chosen with the browse button is the plug-in from then on, also while an installed
+// plug-in was the choice: the special option is selected and the file evaluated.
+TEST_F(ExportFormTest, AFileChosenWithTheBrowseButtonIsSelectedOverTheInstalledPlugin) {
+    form_.SetInstalledPluginFolder(QString::fromStdString(test::PluginFolder()));
+    const std::string library = folder_ / "Chosen.dcp";
+    fs::copy_file(std::string(SCOPRA_EXPORT_FIXTURES) + "/fixture_full.so", library);
+    ModalScript script([&](TExportForm* form) {
+        ASSERT_TRUE(
+            form->findChild<QRadioButton*>(QStringLiteral("RadioPluginInstalled"))->isChecked());
+        test::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(library));
+            QMetaObject::invokeMethod(dialog, "accept");  // as "Öffnen" does
+        });
+        form->findChild<QToolButton*>(QStringLiteral("SpeedButtonPlugin"))->click();
+        form->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    ASSERT_TRUE(form_.ExecuteExportDialog());
+    EXPECT_TRUE(script.messages.isEmpty());
+    EXPECT_TRUE(Find<QRadioButton>("RadioPluginSpecial")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>("EditPluginSpecial")->text().toStdString(), library);
+    ASSERT_NE(form_.Plugin(), nullptr);
+    EXPECT_EQ(form_.Plugin()->Path(), library);
+    EXPECT_EQ(Find<QLineEdit>("EditName")->text(), "CHOSEN.DCP");
+    form_.ReleasePlugin();
 }
 
 TEST_F(ExportFormTest, CancelReleasesAndUnloadsThePlugin) {

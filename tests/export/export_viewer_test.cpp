@@ -14,15 +14,15 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "../app/qt_test_environment.h"
 #include "../plugins/plugin_test_support.h"
+#include "app/window_order.h"
 #include "display/browser_form.h"
 #include "export/export_form.h"
 #include "export/export_runner.h"
 #include "export/plugin.h"
-#include "export/viewer_export.h"
 #include "fixture_calls.h"
 
 namespace scopra {
@@ -79,10 +79,11 @@ TEST(ExportFromViewer, BothPluginsThroughTheViewerWindow) {
     ConnectViewerExport(&browser, &form);
     ASSERT_TRUE(browser.FillProtocolList(paths));
     browser.show();
-    auto* list = browser.findChild<QTreeWidget*>(QStringLiteral("ListView"));
+    auto* list = browser.findChild<QTreeView*>(QStringLiteral("ListView"));
+    const auto verdict = [list](int row) { return list->model()->index(row, 0).data().toString(); };
     auto* exportButton = browser.findChild<QPushButton*>(QStringLiteral("ButtonExport"));
     ASSERT_TRUE(exportButton->isEnabled());
-    EXPECT_EQ(list->topLevelItem(0)->text(0), "IO");
+    EXPECT_EQ(verdict(0), "IO");
 
     // Integral judges every listed protocol and writes its verdict into it; the list shows
     // the new verdict at once.
@@ -99,12 +100,13 @@ TEST(ExportFromViewer, BothPluginsThroughTheViewerWindow) {
         EXPECT_NE(text.find("Integral"), std::string::npos);
     }
     for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(list->topLevelItem(r)->text(0), "NIO") << r;
+        EXPECT_EQ(verdict(r), "NIO") << r;
     }
 
     // Excel writes a CSV file beside the one marked protocol only.
     list->clearSelection();
-    list->topLevelItem(1)->setSelected(true);
+    list->selectionModel()->select(list->model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const std::string marked = browser.RowPath(1).toStdString();
     {
         DialogAnswer answer([](TExportForm* f) { ChooseInstalled(f, "Excel.dcp", false); });

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "frame/help.h"
@@ -199,6 +200,22 @@ TEST_F(HelpWindowTest, ShowsANoticeInTheInterfaceLanguageWhenEnglishStandsIn) {
     ShowHelpTopic(1000);  // in French again
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("Help02.html"));
+}
+
+// Escape closes the help window, wherever the focus is in it (the page takes the keys).
+TEST_F(HelpWindowTest, EscapeClosesIt) {
+    WritePage(Page(kGerman), "1000");
+    ShowHelpTopic(1000);
+    QWidget* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(test::WaitUntil([help] { return help->isVisible(); }));
+    auto* browser = help->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    // It comes back at the next help button.
+    ShowHelpTopic(1000);
+    EXPECT_TRUE(help->isVisible());
 }
 
 }  // namespace

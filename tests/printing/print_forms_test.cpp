@@ -5,20 +5,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
+#include "frame/ui_language.h"
 #include "pdf_tools.h"
 #include "printing/print_form.h"
 #include "printing/printer_dialog_form.h"
+#include "protocol/dictionary.h"
 #include "report_fixture.h"
 
 namespace scopra {
@@ -28,8 +35,14 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "print-forms-test";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen of a laptop, lower than the preview's usual 1000 pixels.
+    static QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/scopra-screens-XXXXXX.json"));
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
+        screens.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366,
+            "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     }
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -122,6 +135,23 @@ TEST_F(PrintFormsTest, ReportKindSwitchesTheProtocolChoiceAndTheZoom) {
     EXPECT_EQ(dialog_->Choices().colorMode, 2);
 }
 
+// The group of the protocol choice is the selection in every language, not the open dialog's
+// browse page that shares its German name.
+TEST_F(PrintFormsTest, TheProtocolChoiceIsASelectionInEveryLanguage) {
+    ASSERT_TRUE(AppDictionary().LoadFile(SCOPRA_PROGRAM_DIR "/Scopra.mld"));
+    InstallDictionary();
+    auto* group = dialog_->findChild<QGroupBox*>(QStringLiteral("GroupBox4"));
+    ASSERT_NE(group, nullptr);
+    const char* expected[kLanguageCount] = {"Auswahl",   "Selection", "Sélection", "Selección",
+                                            "Selezione", "Seleção",   "Výběr"};
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SetUiLanguage(language);
+        EXPECT_EQ(group->title(), QString::fromUtf8(expected[language])) << language;
+    }
+    SetUiLanguage(kGerman);
+    AppDictionary().Clear();
+}
+
 TEST_F(PrintFormsTest, PaperRuleOnPrint) {
     dialog_->ComboBoxPaper->setCurrentIndex(2);  // A5
     dialog_->ButtonPrintClick();
@@ -181,6 +211,40 @@ TEST_F(PrintFormsTest, CancelledJobPrintsNothingAndConfirmedPdfJobWritesTheCover
     EXPECT_TRUE(test::PdfChecksClean(QFile::encodeName(pdf).toStdString()));
     EXPECT_TRUE(form.PageFiles().empty());  // emptied after printing
     EXPECT_FALSE(form.isVisible());
+}
+
+// The preview opens wholly on the screen, however small the screen is.
+TEST_F(PrintFormsTest, ThePreviewOpensWhollyOnTheScreen) {
+    QTemporaryDir dir;
+    const QStringList list = {QString::fromStdString(test::WriteFixtureProtocol(
+        dir.path(), QStringLiteral("p.txt"), "Welle_42", 1388534400, 0))};
+    TPrintForm form;
+    form.SetPrinterDialog(dialog_.get());
+    QRect shown;
+    QRect area;
+    int ticks = 0;
+    QTimer::singleShot(0, dialog_.get(), [this] {
+        dialog_->ListViewPrinters->setCurrentRow(2);  // PDF
+        dialog_->CheckBoxPreview->setChecked(true);
+        dialog_->ButtonPrint->click();
+    });
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        // Once the preview has settled on the screen.
+        if (preview != nullptr && preview->isVisible() && ++ticks > 40) {
+            shown = preview->frameGeometry();
+            area = preview->screen()->availableGeometry();
+            preview->reject();
+        }
+    });
+    watcher.start(10);
+    form.PrintProtocols(list, {true});
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Printing(); }, 10000));
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_TRUE(area.contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GE(shown.height(), area.height() * 3 / 4);  // as large as the screen allows
 }
 
 // "Archivformat PDF/A" is offered with the PDF entry only, and a PDF/A job writes an archive

@@ -57,5 +57,24 @@ TEST(Dictionary, InstalledDictionaryServesTranslate) {
     AppDictionary().Clear();
 }
 
+// One German text with two meanings: the row of the context wins; without one, and in German,
+// the plain text's row.
+TEST(Dictionary, ContextRowsTellTwoMeaningsOfOneGermanTextApart) {
+    AppDictionary().LoadText(
+        "Auswahl\tBrowse\tParcourir\tExaminar\tSfoglia\tProcurar\tProcházet\n"
+        "Protokollwahl|Auswahl\tSelection\tSélection\tSelección\tSelezione\tSeleção\tVýběr\n");
+    InstallDictionary();
+    SetDictionaryLanguage(kEnglish);
+    EXPECT_EQ(Translate("Auswahl"), "Browse");
+    EXPECT_EQ(TranslateIn("Protokollwahl", "Auswahl"), "Selection");
+    EXPECT_EQ(TranslateIn("Anderswo", "Auswahl"), "Browse");
+    EXPECT_EQ(TranslateIn("Protokollwahl", "Unbekannt"), "Unbekannt");
+    SetDictionaryLanguage(kGerman);
+    EXPECT_EQ(TranslateIn("Protokollwahl", "Auswahl"), "Auswahl");
+    SetTranslateHook({});
+    EXPECT_EQ(TranslateIn("Protokollwahl", "Auswahl"), "Auswahl");
+    AppDictionary().Clear();
+}
+
 }  // namespace
 }  // namespace scopra

@@ -29,6 +29,7 @@
 #include "frame/folder_chooser.h"
 #include "frame/help.h"
 #include "frame/install_paths.h"
+#include "frame/message_box.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
 #include "frame/window_positions.h"
@@ -477,12 +478,11 @@ bool TSetupForm::SaveSettings() {
     // Keys this dialog does not own stay as they are.
     bool saved = SaveSettingsFile(path, ControlValues(), &error);
     if (!saved) {
-        QMessageBox::critical(
-            this, TranslateQ("Voreinstellungen"),
-            TranslateArgs("Die Einstellungen konnten nicht in \"%1\" gespeichert werden.",
-                          QString::fromStdString(path)) +
-                (error.empty() ? QString()
-                               : QStringLiteral("\n\n") + QString::fromStdString(error)));
+        ShowMessage(this, QMessageBox::Critical, TranslateQ("Voreinstellungen"),
+                    TranslateArgs("Die Einstellungen konnten nicht in \"%1\" gespeichert werden.",
+                                  QString::fromStdString(path)) +
+                        (error.empty() ? QString()
+                                       : QStringLiteral("\n\n") + QString::fromStdString(error)));
     }
     ApplySettings();
     return saved;

@@ -1,10 +1,12 @@
 #include "app/window_order.h"
 
+#include <QPointer>
+
 #include "app/main_form.h"
 #include "app/setup_form.h"
 #include "display/browser_form.h"
 #include "export/export_form.h"
-#include "export/viewer_export.h"
+#include "export/export_runner.h"
 #include "frame/folder_chooser.h"
 #include "frame/settings.h"
 #include "printing/print_form.h"
@@ -29,6 +31,22 @@ class FolderSelectChooser : public FolderChooser {
 };
 
 }  // namespace
+
+void ConnectViewerExport(TBrowserForm* browser, TExportForm* form) {
+    QObject::connect(browser, &TBrowserForm::exportRequested, form,
+                     [browser, form](const QStringList& paths, const QList<bool>& selected) {
+                         // A request while a run is under way is ignored: the run covers what the
+                         // user chose.
+                         RunViewerExport(*form, ExportRowsOf(paths, selected), browser,
+                                         [browser = QPointer<TBrowserForm>(browser)](
+                                             const ExportRunReport& report) {
+                                             if (browser != nullptr) {
+                                                 browser->RefreshProtocols();
+                                                 ShowExportSummary(report, browser);
+                                             }
+                                         });
+                     });
+}
 
 WindowOrder::WindowOrder() : WindowOrder(MainWindowFirst{}) {
     CreateRest();

@@ -63,4 +63,9 @@ class WindowOrder {
     std::unique_ptr<FolderChooser> folderChooser_;           // the folder selection as a service
 };
 
+// The viewer's "Exportieren ...": the export dialog over the rows the viewer sends, then the
+// viewer reads its list again (a plug-in may have written into the protocols) and tells the
+// user how the run went. (Part of Connect; open for tests that wire the two windows alone.)
+void ConnectViewerExport(TBrowserForm* browser, TExportForm* form);
+
 }  // namespace scopra

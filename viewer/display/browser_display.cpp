@@ -15,7 +15,9 @@
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
 #include "display/protocol_pages.h"
+#include "display/status_panel.h"
 #include "display/text_format.h"
+#include "frame/message_box.h"
 #include "frame/settings.h"
 #include "protocol/load_protocol.h"
 #include "util/number_format.h"
@@ -33,10 +35,10 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
     // A file that has gone since the list was filled shows the defaults; one that is there
     // but cannot be read ends the display with a message.
     if (!error.empty() && QFileInfo::exists(path)) {
-        QMessageBox::critical(this, windowTitle(),
-                              QString::fromStdString(FillFormat(
-                                  Translate("Die Datei „%1“ kann nicht gelesen werden: %2"),
-                                  {path.toStdString(), error})));
+        ShowMessage(this, QMessageBox::Critical, windowTitle(),
+                    QString::fromStdString(
+                        FillFormat(Translate("Die Datei „%1“ kann nicht gelesen werden: %2"),
+                                   {path.toStdString(), error})));
         return;
     }
 
@@ -55,15 +57,21 @@ void TBrowserForm::DisplayProtocol(int row, bool bundle, bool full) {
         SetChartZoom(chart, protocol);
         const ProtocolView view =
             BuildProtocolView(protocol, row + 1, RowCount(), Settings().numberFormat);
+        // The measured values belong to the protocol and units they were taken in: another
+        // protocol, or the same one with other units, starts with empty fields (the chart
+        // fills them at its next measure change).
+        if (row != shownRow_ || view.unitX != unitX_ || view.unitY != unitY_) {
+            ClearMeasureFields();
+        }
         format_ = view.format;
         BrowserChart->Surface().SetDecimalChar(format_.decimalChar);
         unitX_ = view.unitX;
         unitY_ = view.unitY;
         BrowserChart->Surface().SetBottomAxisTitle(unitX_);
         BrowserChart->Surface().SetLeftAxisTitle(unitY_);
-        statusPanels_[0]->setText(QString::fromStdString(view.statusPosition));
-        statusPanels_[1]->setText(QString::fromStdString(view.statusWindows));
-        statusPanels_[2]->setText(QString::fromStdString(view.statusCurve));
+        statusPanels_[0]->SetText(QString::fromStdString(view.statusPosition));
+        statusPanels_[1]->SetText(QString::fromStdString(view.statusWindows));
+        statusPanels_[2]->SetText(QString::fromStdString(view.statusCurve));
         errorMessages_ = view.errorMessages;
         pages_->ShowView(view);
         SetChartSwitchPoints(chart, protocol);

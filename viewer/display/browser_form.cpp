@@ -5,9 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -24,22 +23,22 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "display/chart_widget.h"
 #include "display/points_grid_model.h"
 #include "display/points_grid_room.h"
+#include "display/protocol_list_model.h"
 #include "display/protocol_pages.h"
-#include "display/result_icons.h"
+#include "display/status_panel.h"
 #include "display/tool_icons.h"
 #include "frame/help.h"
+#include "frame/message_box.h"
 #include "frame/settings.h"
 #include "frame/system_services.h"
 #include "frame/ui_language.h"
 #include "frame/window_positions.h"
-#include "protocol/result_texts.h"
-#include "util/dates.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -48,51 +47,15 @@ namespace {
 
 const QString kPositionKey = QStringLiteral("Browser");
 
-constexpr const char* kColumnCaptions[kListColumnCount] = {
-    GermanText("Ergebnis"),   GermanText("Messdatum"),    GermanText("Bauteil"),
-    GermanText("Charge"),     GermanText("Teile-SN"),     GermanText("MP-Nr"),
-    GermanText("PRESMON-SN"), GermanText("Stationsname"), GermanText("Bemerkung")};
 constexpr int kStatusPanelWidth = 200;  // the least width of each panel
+// The width the list keeps when the pages take room to show their tabs: its first columns.
+constexpr int kListLeastWidth = 250;
 constexpr int kColumnWidths[kListColumnCount] = {60, 130, 118, 60, 80, 60, 80, 100, 200};
 
 constexpr const char* kLineStyles[] = {GermanText("Verbindungslinie"), GermanText("Markierungen")};
 constexpr const char* kZoomModes[] = {GermanText("PRESMON"), GermanText("Kurven"),
                                       GermanText("Kurven + Fenster"),
                                       GermanText("Aktives Fenster")};
-
-// The system's short date and long time format (the time without a zone).
-QString DateTimeText(int32_t seconds) {
-    const DateRecord d = SecondsToDateRecord(seconds);
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    const QDate date(d.year, d.month, d.day);
-    const QTime time(d.hour, d.minute, d.second);
-    return locale.toString(date, QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(time, timeFormat.trimmed());
-}
-
-// A list row that owns its entry and sorts by the list's sort column.
-class ProtocolItem : public QTreeWidgetItem {
-  public:
-    explicit ProtocolItem(ProtocolListRow row) { SetRow(std::move(row)); }
-    const ProtocolListRow& Row() const { return row_; }
-    void SetRow(ProtocolListRow row) {
-        row_ = std::move(row);
-        setIcon(kColumnResult, ResultIcon(row_.icon));
-        for (int c = 0; c < kListColumnCount; ++c) {
-            setText(c, QString::fromStdString(row_.texts[static_cast<size_t>(c)]));
-        }
-        setText(kColumnDate, DateTimeText(row_.time));
-    }
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : kColumnDate;
-        return CompareListRows(row_, static_cast<const ProtocolItem&>(other).row_, column) < 0;
-    }
-
-  private:
-    ProtocolListRow row_;
-};
 
 }  // namespace
 
@@ -101,6 +64,7 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    OpenWithDesktop = [](const QString& path) { return OpenDocument(path); };
     BuildUi();
     RetranslateUi();
     // The classic client size, or more when the desktop's font and the texts need it: a
@@ -108,8 +72,18 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent) {
     // cut off. The points grid is no part of that minimum (it takes the room that is left).
     // Measured with the style's own sizes, as the window will be shown.
     ensurePolished();
+    // The least size holds the status line as in the narrowest window: the curve's text on two
+    // lines (the bar is one line high now; its margins stay).
+    layout()->activate();
+    const int oneLine = statusPanels_[2]->minimumSizeHint().height();
+    statusPanels_[2]->setText(QString::fromStdString(CurveStatusText(99999, 99999, 99999)));
+    const int lines = statusPanels_[2]->heightForWidth(statusPanels_[2]->minimumWidth());
+    statusPanels_[2]->setText(QString());
+    statusBar_->setMinimumHeight(statusBar_->sizeHint().height() + std::max(0, lines - oneLine));
+    layout()->invalidate();
     layout()->activate();
     setMinimumSize(minimumSizeHint().expandedTo(QSize(622, 550)));
+    statusBar_->setMinimumHeight(0);
     resize(DefaultSize());
     const int page = RestoreWindowPlacement(this, kPositionKey, PlacementParts::Full);
     pages_->SetCurrentPage(page);
@@ -140,9 +114,10 @@ void TBrowserForm::BuildUi() {
     // Top: the list and the pages.
     splitterTop_ = new QSplitter(Qt::Horizontal, splitterMain_);
     splitterTop_->setChildrenCollapsible(false);
-    ListView = new QTreeWidget(splitterTop_);
+    ListView = new QTreeView(splitterTop_);
     ListView->setObjectName(QStringLiteral("ListView"));
-    ListView->setColumnCount(kListColumnCount);
+    listModel_ = new ProtocolListModel(ListView);
+    ListView->setModel(listModel_);
     ListView->setRootIsDecorated(false);
     ListView->setUniformRowHeights(true);
     ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -312,27 +287,27 @@ void TBrowserForm::BuildUi() {
     buttons->addWidget(ButtonClose, 1, 1);
     sideLayout->addLayout(buttons);
 
-    // Extra height goes to the chart (and a third of it to the list, ShareHeightChange).
+    // Extra height goes to the chart and the points grid; the list and the pages keep theirs
+    // (the user may move the splitter).
     splitterMain_->setStretchFactor(0, 0);
     splitterMain_->setStretchFactor(1, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(true);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setSizeGripEnabled(true);
     for (size_t i = 0; i < statusPanels_.size(); ++i) {
-        statusPanels_[i] = new QLabel(StatusBar1);
+        statusPanels_[i] = new StatusPanel(statusBar_);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         // Panels 0 and 1 get their widths from their texts (FitStatusPanels); the last
         // panel takes the rest of the bar.
-        StatusBar1->addWidget(statusPanels_[i], i + 1 < statusPanels_.size() ? 0 : 1);
+        statusBar_->addWidget(statusPanels_[i], i + 1 < statusPanels_.size() ? 0 : 1);
     }
-    statusPanels_[2]->setMinimumWidth(kStatusPanelWidth);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(statusBar_);
 
     // Events.
     connect(ListView->header(), &QHeaderView::sectionClicked, this,
             &TBrowserForm::ListViewColumnClick);
-    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListViewDblClick(); });
+    connect(ListView, &QTreeView::doubleClicked, this, [this] { ListViewDblClick(); });
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {
                 if (inBundle_ || selected.isEmpty()) {
@@ -380,18 +355,14 @@ void TBrowserForm::BuildUi() {
 
 void TBrowserForm::RetranslateUi() {
     setWindowTitle(TranslateQ("Messprotokolle"));
+    // The captions and the verdicts in this language.
+    listModel_->Retranslate();
     for (int c = 0; c < kListColumnCount; ++c) {
-        ListView->headerItem()->setText(c, TranslateQ(kColumnCaptions[c]));
         // A caption longer in this language than its column widens it.
         const int wanted = std::max(kColumnWidths[c], ListView->header()->sectionSizeHint(c));
         if (ListView->columnWidth(c) < wanted) {
             ListView->setColumnWidth(c, wanted);
         }
-    }
-    // Column 0 shows the translated verdicts.
-    for (int r = 0; r < ListView->topLevelItemCount(); ++r) {
-        auto* item = static_cast<ProtocolItem*>(ListView->topLevelItem(r));
-        item->setText(kColumnResult, QString::fromStdString(ResultText(item->Row().icon)));
     }
     LabelRefX->setText(TranslateQ("Referenzpunkt X"));
     LabelRefY->setText(TranslateQ("Referenzpunkt Y"));
@@ -441,17 +412,24 @@ void TBrowserForm::FitStatusPanels() {
         room({CurveStatusText(99999, 99999, 99999), Translate("Keine Messkurve aufgezeichnet.")});
     statusPanels_[0]->setFixedWidth(position);
     statusPanels_[1]->setFixedWidth(windows);
+    // The curve's panel is at least half as wide as its longest text, which then takes two
+    // lines in a narrow window (StatusPanel).
+    const int curveLeast = std::max(kStatusPanelWidth, curve / 2 + 8);
+    statusPanels_[2]->setMinimumWidth(curveLeast);
     // The size grip and the gaps between the panels.
     constexpr int kBarExtra = 40;
-    StatusBar1->setMinimumWidth(position + windows + kStatusPanelWidth + kBarExtra);
+    statusBar_->setMinimumWidth(position + windows + curveLeast + kBarExtra);
     statusBarWidth_ = position + windows + curve + kBarExtra;
 }
 
-// The minimum size, wide enough for the whole status line when the screen allows it.
+// The minimum size, wide enough for the whole status line and for the list beside all the
+// pages' tabs when the screen allows it.
 QSize TBrowserForm::DefaultSize() const {
     const QSize minimum = minimumSize();
     const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    QSize size(std::max(minimum.width(), statusBarWidth_ + margins), minimum.height());
+    const int top = kListLeastWidth + splitterTop_->handleWidth() + pages_->TabRowWidth();
+    QSize size(std::max({minimum.width(), statusBarWidth_ + margins, top + margins}),
+               minimum.height());
     if (const QScreen* screen = this->screen()) {
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
     }
@@ -468,14 +446,14 @@ void TBrowserForm::changeEvent(QEvent* event) {
 // ---- The list ----
 
 int TBrowserForm::RowCount() const {
-    return ListView->topLevelItemCount();
+    return listModel_->rowCount();
 }
 
 const ProtocolListRow* TBrowserForm::RowData(int row) const {
     if (row < 0 || row >= RowCount()) {
         return nullptr;
     }
-    return &static_cast<const ProtocolItem*>(ListView->topLevelItem(row))->Row();
+    return &listModel_->Row(row);
 }
 
 QString TBrowserForm::RowPath(int row) const {
@@ -485,7 +463,7 @@ QString TBrowserForm::RowPath(int row) const {
 
 int TBrowserForm::SelectedRow() const {
     for (int r = 0; r < RowCount(); ++r) {
-        if (ListView->topLevelItem(r)->isSelected()) {
+        if (IsRowSelected(r)) {
             return r;
         }
     }
@@ -493,17 +471,17 @@ int TBrowserForm::SelectedRow() const {
 }
 
 bool TBrowserForm::IsRowSelected(int row) const {
-    return row >= 0 && row < RowCount() && ListView->topLevelItem(row)->isSelected();
+    return row >= 0 && row < RowCount() &&
+           ListView->selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 void TBrowserForm::RefreshProtocols() {
     {
         const QSignalBlocker blocker(ListView->selectionModel());
         for (int r = 0; r < RowCount(); ++r) {
-            auto* item = static_cast<ProtocolItem*>(ListView->topLevelItem(r));
             // A file that lost its section BASIC keeps the row it had.
-            if (std::optional<ProtocolListRow> row = ReadListRow(item->Row().path)) {
-                item->SetRow(std::move(*row));
+            if (std::optional<ProtocolListRow> row = ReadListRow(listModel_->Row(r).path)) {
+                listModel_->ReplaceRow(r, std::move(*row));
             }
         }
         SortRows(sortColumn_);
@@ -515,24 +493,19 @@ void TBrowserForm::RefreshProtocols() {
     }
 }
 
-void TBrowserForm::ButtonExportClick() {
-    emit exportRequested();
-}
-
 void TBrowserForm::ClearRows() {
     const QSignalBlocker blocker(ListView->selectionModel());
-    ListView->clear();  // deletes the items and so releases their entries
+    listModel_->SetRows({});  // releases the rows' entries
     shownRow_ = -1;
 }
 
 void TBrowserForm::SetColumnMark(int column, int icon) {
-    columnMarks_[static_cast<size_t>(column)] = icon;
-    ListView->headerItem()->setIcon(column, icon >= 0 ? ResultIcon(icon) : QIcon());
+    listModel_->SetColumnMark(column, icon);
 }
 
 void TBrowserForm::SortRows(int column) {
     sortColumn_ = column;
-    ListView->sortItems(column, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    listModel_->Sort(column, sortDescending_);
 }
 
 bool TBrowserForm::FillProtocolList(const QStringList& paths) {
@@ -551,9 +524,7 @@ bool TBrowserForm::FillProtocolList(const QStringList& paths) {
     ClearRows();
     {
         const QSignalBlocker blocker(ListView->selectionModel());
-        for (ProtocolListRow& row : rows) {
-            ListView->addTopLevelItem(new ProtocolItem(std::move(row)));
-        }
+        listModel_->SetRows(std::move(rows));
     }
     for (int c = 0; c < kListColumnCount; ++c) {
         SetColumnMark(c, -1);
@@ -566,10 +537,10 @@ bool TBrowserForm::FillProtocolList(const QStringList& paths) {
     if (ListView->columnWidth(kColumnDate) < kColumnWidths[kColumnDate]) {
         ListView->setColumnWidth(kColumnDate, kColumnWidths[kColumnDate]);
     }
-    QTreeWidgetItem* first = ListView->topLevelItem(0);
-    ListView->setCurrentItem(first);
-    first->setSelected(true);
-    ListView->scrollToItem(first);
+    const QModelIndex first = listModel_->index(0, 0);
+    ListView->selectionModel()->setCurrentIndex(
+        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView->scrollTo(first);
     return true;
 }
 
@@ -593,10 +564,9 @@ void TBrowserForm::ShowProtocolsFromOutside(const QStringList& paths) {
     raise();
     activateWindow();
     if (!FillProtocolList(paths)) {
-        QMessageBox::information(
-            this, windowTitle(),
-            TranslateArgs("Keine der übergebenen Dateien ist ein Messprotokoll:\n%1",
-                          paths.join(QLatin1Char('\n'))));
+        ShowMessage(this, QMessageBox::Information, windowTitle(),
+                    TranslateArgs("Keine der übergebenen Dateien ist ein Messprotokoll:\n%1",
+                                  paths.join(QLatin1Char('\n'))));
     }
 }
 
@@ -604,7 +574,7 @@ void TBrowserForm::ListViewColumnClick(int column) {
     if (column < 0 || column >= kListColumnCount) {
         return;
     }
-    const bool wasAscending = columnMarks_[static_cast<size_t>(column)] == kIconSortedUp;
+    const bool wasAscending = listModel_->ColumnMark(column) == kIconSortedUp;
     sortDescending_ = false;
     for (int c = 0; c < kListColumnCount; ++c) {
         if (c != column) {
@@ -617,24 +587,30 @@ void TBrowserForm::ListViewColumnClick(int column) {
     } else {
         SetColumnMark(column, kIconSortedUp);
     }
-    QTreeWidgetItem* shown = ListView->topLevelItem(shownRow_);
+    const QPersistentModelIndex shown = shownRow_ >= 0
+                                            ? QPersistentModelIndex(listModel_->index(shownRow_, 0))
+                                            : QPersistentModelIndex();
     SortRows(column);
-    if (QTreeWidgetItem* current = ListView->currentItem()) {
-        ListView->scrollToItem(current);
+    if (ListView->currentIndex().isValid()) {
+        ListView->scrollTo(ListView->currentIndex());
     }
     // The shown protocol keeps its pages; the status tells its new place in the list.
-    if (shown != nullptr) {
-        shownRow_ = ListView->indexOfTopLevelItem(shown);
-        statusPanels_[0]->setText(
+    if (shown.isValid()) {
+        shownRow_ = shown.row();
+        statusPanels_[0]->SetText(
             QString::fromStdString(PositionStatusText(shownRow_ + 1, RowCount())));
     }
 }
 
 void TBrowserForm::ListViewDblClick() {
     const QString path = RowPath(SelectedRow());
-    if (!path.isEmpty()) {
-        OpenDocument(path);
+    if (path.isEmpty() || OpenWithDesktop(path)) {
+        return;
     }
+    // A double click that does nothing would leave the user guessing.
+    ShowMessage(this, QMessageBox::Information, windowTitle(),
+                TranslateArgs("Für Dateien wie „%1“ ist kein Programm zum Öffnen eingerichtet.",
+                              QFileInfo(path).fileName()));
 }
 
 void TBrowserForm::RowSelected(int row) {
@@ -647,6 +623,7 @@ void TBrowserForm::RowSelected(int row) {
 
 void TBrowserForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    BalanceTopSplit();
     ButtonStandardClick();
     pointsModel_->SetHeaders(TranslateQ("X-Wert"), TranslateQ("Y-Wert"));
     setWindowTitle(TranslateQ("Messprotokolle"));
@@ -670,10 +647,13 @@ void TBrowserForm::UpdatePointsGridSize() {
     if (!created_) {
         return;
     }
-    const int frame = frameGeometry().height() - geometry().height();
-    const int outerHeight = height() + std::max(0, frame);
+    // The grid's rule counts from the classic window's least height, at which its room was
+    // empty. Here the room is empty at this window's least height (a desktop font makes every
+    // control taller than the classic one), so the room is the height above it; a splitter the
+    // user moved changes it alike.
+    const int room = pointsRoom_->height();
     const int gridHeight =
-        FittedPointsGridHeight(PointsGridHeight(outerHeight), pointsRoom_->height());
+        FittedPointsGridHeight(PointsGridHeight(kClassicLeastHeight + room), room);
     pointsRoom_->PlaceGrid(StringGridPoints, gridHeight);
     if (gridHeight <= 0) {
         gridWasVisible_ = false;
@@ -689,36 +669,28 @@ void TBrowserForm::UpdatePointsGridSize() {
 
 void TBrowserForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (event->oldSize().isValid()) {
-        ShareHeightChange(event->size().height() - event->oldSize().height());
-        ShareWidthChange(event->size().width() - event->oldSize().width());
-    }
+    BalanceTopSplit();
     UpdatePointsGridSize();
 }
 
-// The splitter gives a change of the window's height to the chart alone; a third of it goes
-// to the list and the pages.
-void TBrowserForm::ShareHeightChange(int change) {
-    QList<int> sizes = splitterMain_->sizes();
-    if (change == 0 || sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0) {
-        return;
-    }
-    sizes[0] += change / 3;
-    sizes[1] -= change / 3;
-    splitterMain_->setSizes(sizes);
-}
-
-// Extra width goes to the list, except what the pages need to show all their tabs; a narrower
-// window first gives back what the pages got beyond their usual width.
-void TBrowserForm::ShareWidthChange(int change) {
+// The pages are as wide as their tab row, so that no page hides behind the row's scroll
+// arrows, while the list keeps room for its first columns; the list takes all other width.
+// Only what breaks this moves (a width the user gave the pages by the splitter stays).
+void TBrowserForm::BalanceTopSplit() {
     QList<int> sizes = splitterTop_->sizes();
-    if (change == 0 || sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0) {
+    if (sizes.size() != 2 || sizes[0] < 0 || sizes[1] <= 0 || sizes[0] + sizes[1] <= 0) {
         return;
     }
-    // The splitter has given the whole change to the list; `moved` goes on to the pages.
-    const int moved = change > 0 ? std::min(change, pages_->TabRowWidth() - sizes[1])
-                                 : -std::min(-change, sizes[1] - pages_->sizeHint().width());
-    if (moved == 0 || (change > 0) != (moved > 0) || sizes[0] - moved <= 0) {
+    const int total = sizes[0] + sizes[1];
+    const int pagesLeast = std::min(pages_->TabRowWidth(), total - kListLeastWidth);
+    int moved = 0;  // from the list to the pages
+    if (sizes[1] < pagesLeast) {
+        moved = pagesLeast - sizes[1];
+    } else if (sizes[0] < kListLeastWidth) {
+        const int pagesFloor = std::max(pagesLeast, pages_->minimumSizeHint().width());
+        moved = -std::min(kListLeastWidth - sizes[0], sizes[1] - pagesFloor);
+    }
+    if (moved == 0) {
         return;
     }
     sizes[0] -= moved;

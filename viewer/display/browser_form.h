@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,15 +26,16 @@ class QStatusBar;
 class QTableView;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace scopra {
 
 class ChartWidget;
 class PointsGridModel;
 class PointsGridRoom;
+class ProtocolListModel;
 class ProtocolPages;
+class StatusPanel;
 
 class TBrowserForm : public QDialog {
     Q_OBJECT
@@ -94,12 +96,16 @@ class TBrowserForm : public QDialog {
     // the order and the selection, and shows the selected protocol again.
     void RefreshProtocols();
 
+    // Opens a file in the desktop's program for its type (the list's double click); false
+    // when there is none. Replaceable for tests.
+    std::function<bool(const QString& path)> OpenWithDesktop;
+
   signals:
-    // "Exportieren ...": the export run is the export dialog's (connected by the window order).
-    void exportRequested();
-    // "Drucken ...": the rows' paths in list order and which of them are selected. The
-    // button is enabled once something prints them (the window order connects the report
-    // form).
+    // "Exportieren ...": the rows' paths in list order and which of them are selected; the
+    // window order runs the export dialog over them.
+    void exportRequested(const QStringList& paths, const QList<bool>& selected);
+    // "Drucken ...": the rows as for exportRequested. The button is enabled once something
+    // prints them (the window order connects the report form).
     void printRequested(const QStringList& paths, const QList<bool>& selected);
 
   protected:
@@ -110,7 +116,6 @@ class TBrowserForm : public QDialog {
     void done(int result) override;
 
   private:
-    struct Entry;
     void BuildUi();
     void RetranslateUi();
     void ClearRows();
@@ -118,14 +123,16 @@ class TBrowserForm : public QDialog {
     void SetColumnMark(int column, int icon);
     const ProtocolListRow* RowData(int row) const;
     void RowSelected(int row);
+    // Every row's path in list order, and whether it is selected.
+    void ListedRows(QStringList* paths, QList<bool>* selected) const;
     void SetBundle(bool on);
     void BundleChanged();
     void UpdatePointsGridSize();
     void FitStatusPanels();
-    void ShareHeightChange(int change);
-    void ShareWidthChange(int change);
+    void BalanceTopSplit();
     QSize DefaultSize() const;
     void RefreshMeasureFields();
+    void ClearMeasureFields();
     void ShowCurve(MeasurementProtocol& protocol, int curve, bool full);
     void SetReferenceFromGridRow(int row);
     bool PointsGridVisible() const;
@@ -134,7 +141,8 @@ class TBrowserForm : public QDialog {
     QSplitter* splitterMain_ = nullptr;
     QSplitter* splitterTop_ = nullptr;
     QSplitter* splitterBottom_ = nullptr;
-    QTreeWidget* ListView = nullptr;
+    QTreeView* ListView = nullptr;
+    ProtocolListModel* listModel_ = nullptr;
     ProtocolPages* pages_ = nullptr;
     // Bottom.
     ChartWidget* BrowserChart = nullptr;
@@ -167,8 +175,8 @@ class TBrowserForm : public QDialog {
     QPushButton* ButtonHelp = nullptr;
     QPushButton* ButtonPrint = nullptr;
     QPushButton* ButtonClose = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 3> statusPanels_{};
+    QStatusBar* statusBar_ = nullptr;  // "StatusBar1"
+    std::array<StatusPanel*, 3> statusPanels_{};
 
     std::unique_ptr<TChartData> chartData_;
     NumberFormat format_;  // the shown protocol's, with the automatic decimals of its range
@@ -177,7 +185,6 @@ class TBrowserForm : public QDialog {
     std::vector<std::string> errorMessages_;
     int sortColumn_ = kColumnDate;
     bool sortDescending_ = false;
-    std::array<int, kListColumnCount> columnMarks_{};
     bool created_ = false;  // size changes have an effect only after creation
     bool gridWasVisible_ = false;
     bool inBundle_ = false;   // bundling is being built: selection changes are ignored

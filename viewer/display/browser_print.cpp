@@ -1,8 +1,7 @@
-// The viewer's "Drucken ...": hands the listed rows to the print job connected to
-// printRequested, which shows the print dialog and prints the rows its choice covers.
+// The viewer's "Drucken ..." and "Exportieren ...": hand the listed rows to the print job or
+// the export run the window order connected, whose dialog chooses which rows are covered.
 #include <QMetaMethod>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include "display/browser_form.h"
 
@@ -15,14 +14,25 @@ void TBrowserForm::connectNotify(const QMetaMethod& signal) {
     QDialog::connectNotify(signal);
 }
 
+void TBrowserForm::ListedRows(QStringList* paths, QList<bool>* selected) const {
+    for (int r = 0; r < RowCount(); ++r) {
+        paths->append(RowPath(r));
+        selected->append(IsRowSelected(r));
+    }
+}
+
 void TBrowserForm::ButtonPrintClick() {
     QStringList paths;
     QList<bool> selected;
-    for (int r = 0; r < RowCount(); ++r) {
-        paths.append(RowPath(r));
-        selected.append(ListView->topLevelItem(r)->isSelected());
-    }
+    ListedRows(&paths, &selected);
     emit printRequested(paths, selected);
+}
+
+void TBrowserForm::ButtonExportClick() {
+    QStringList paths;
+    QList<bool> selected;
+    ListedRows(&paths, &selected);
+    emit exportRequested(paths, selected);
 }
 
 }  // namespace scopra

@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cmath>
 
 #include "display/browser_form.h"
@@ -149,6 +149,12 @@ void TBrowserForm::RefreshMeasureFields() {
     SetLineText(EditRefY, y(reference.y));
     SetLineText(EditDistX, x(std::fabs(cursor.x - reference.x)));
     SetLineText(EditDistY, y(std::fabs(cursor.y - reference.y)));
+}
+
+void TBrowserForm::ClearMeasureFields() {
+    for (QLineEdit* edit : {EditPosX, EditPosY, EditRefX, EditRefY, EditDistX, EditDistY}) {
+        edit->clear();
+    }
 }
 
 void TBrowserForm::ChartChanged(uint32_t changes) {

@@ -100,14 +100,14 @@ constexpr const char* kExtrasCaptions[6] = {
 ProtocolPages::ProtocolPages(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setUsesScrollButtons(true);
-    layout->addWidget(PageControl1);
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName(QStringLiteral("PageControl1"));
+    pageControl_->setUsesScrollButtons(true);
+    layout->addWidget(pageControl_);
     for (int i = 0; i < kPageCount; ++i) {
-        sheets_[static_cast<size_t>(i)] = new QWidget(PageControl1);
+        sheets_[static_cast<size_t>(i)] = new QWidget(pageControl_);
         sheets_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        PageControl1->addTab(sheets_[static_cast<size_t>(i)], QString());
+        pageControl_->addTab(sheets_[static_cast<size_t>(i)], QString());
     }
     BuildCurvePage();
     BuildWindowPage();
@@ -119,17 +119,17 @@ ProtocolPages::ProtocolPages(QWidget* parent) : QWidget(parent) {
 }
 
 int ProtocolPages::TabRowWidth() const {
-    const int frame = PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
-    return PageControl1->tabBar()->sizeHint().width() + frame;
+    const int frame = pageControl_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
+    return pageControl_->tabBar()->sizeHint().width() + frame;
 }
 
 int ProtocolPages::CurrentPage() const {
-    return PageControl1->currentIndex();
+    return pageControl_->currentIndex();
 }
 
 void ProtocolPages::SetCurrentPage(int page) {
     if (page >= 0 && page < kPageCount) {
-        PageControl1->setCurrentIndex(page);
+        pageControl_->setCurrentIndex(page);
     }
 }
 
@@ -263,6 +263,8 @@ void ProtocolPages::BuildSwitchPage() {
         auto* image = new ResultImage(page);
         image->setObjectName(QStringLiteral("SwitchResult%1").arg(item.number));
         auto* label = NamedLabel(page, QStringLiteral("LabelSwitch%1").arg(item.number));
+        // A long name (French, Portuguese) takes a second line rather than being cut.
+        label->setWordWrap(true);
         const int row = static_cast<int>(i / 2);
         const int column = static_cast<int>(i % 2) * 2;
         grid->addWidget(image, row, column);
@@ -304,7 +306,7 @@ void ProtocolPages::BuildNumericPage() {
 
 void ProtocolPages::RetranslateUi() {
     for (int i = 0; i < kPageCount; ++i) {
-        PageControl1->setTabText(i, TranslateQ(kPageCaptions[i]));
+        pageControl_->setTabText(i, TranslateQ(kPageCaptions[i]));
     }
     for (size_t k = 0; k < 8; ++k) {
         curveLabels_[k]->setText(TranslateQ(kCurveCaptions[k]));
@@ -393,8 +395,8 @@ void ProtocolPages::ShowView(const ProtocolView& view) {
 
 void ProtocolPages::SetPageVisible(int page, bool visible) {
     // Each change lays the page control out anew.
-    if (PageControl1->isTabVisible(page) != visible) {
-        PageControl1->setTabVisible(page, visible);
+    if (pageControl_->isTabVisible(page) != visible) {
+        pageControl_->setTabVisible(page, visible);
     }
 }
 

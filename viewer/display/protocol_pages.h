@@ -27,7 +27,7 @@ class ProtocolPages : public QWidget {
 
     explicit ProtocolPages(QWidget* parent = nullptr);
 
-    QTabWidget* PageControl() const { return PageControl1; }
+    QTabWidget* PageControl() const { return pageControl_; }
     // The width that shows the tabs of all shown pages without scrolling.
     int TabRowWidth() const;
     int CurrentPage() const;
@@ -58,7 +58,7 @@ class ProtocolPages : public QWidget {
     void SetPageVisible(int page, bool visible);
     void ShowPluginTab(int index);
 
-    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* pageControl_ = nullptr;  // "PageControl1"
     std::array<QWidget*, kPageCount> sheets_{};
 
     // "Kurvenwerte".

@@ -135,6 +135,9 @@ std::string CurveStatusText(int64_t stored, int64_t requested, int64_t taken);
 int PointRowCount(int points);
 // The grid's height for an outer window height; 0 when the window is too low to show it.
 int PointsGridHeight(int outerHeight);
+// The classic window's least outer height, from which PointsGridHeight counts: its grid shows
+// from 87 pixels above it, 76 pixels high.
+constexpr int kClassicLeastHeight = 584;
 // The grid's height in `room` pixels when it would like `wanted`: whole rows (18 pixels each
 // and 4 more), at least four of them, else 0 (hidden). The grid never asks for more room than
 // the window gives it.

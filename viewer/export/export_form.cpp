@@ -27,6 +27,7 @@
 #include "frame/deferred_icon.h"
 #include "frame/folder_chooser.h"
 #include "frame/help.h"
+#include "frame/message_box.h"
 #include "frame/ui_language.h"
 
 namespace scopra {
@@ -330,6 +331,7 @@ void TExportForm::ShowNotAPluginMessage() {
                         .replace(QStringLiteral("%s"), FromPath(Plugin_->PluginFileName())),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("NotAPluginMessage"));
+    FitTitle(&box);
     box.exec();
 }
 
@@ -356,9 +358,9 @@ void TExportForm::SpeedButtonPluginClick() {
         return;
     }
     EditPluginSpecial->setText(QFileInfo(file).absoluteFilePath());
-    if (RadioPluginSpecial->isChecked()) {
-        EvaluatePlugin();
-    }
+    // Choosing a file is choosing it as the plug-in, also while an installed one was chosen.
+    RadioPluginSpecial->setChecked(true);
+    EvaluatePlugin();
 }
 
 void TExportForm::RadioPluginSpecialClick() {

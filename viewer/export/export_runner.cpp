@@ -14,6 +14,7 @@
 
 #include "export/export_form.h"
 #include "frame/background_work.h"
+#include "frame/message_box.h"
 #include "frame/ui_language.h"
 
 namespace scopra {
@@ -175,6 +176,16 @@ bool ExportProtocols(TExportForm& form, const std::vector<std::string>& paths, Q
     return true;
 }
 
+std::vector<ExportRow> ExportRowsOf(const QStringList& paths, const QList<bool>& selected) {
+    std::vector<ExportRow> rows;
+    rows.reserve(static_cast<size_t>(paths.size()));
+    for (qsizetype r = 0; r < paths.size(); ++r) {
+        rows.push_back(
+            {QFile::encodeName(paths[r]).toStdString(), r < selected.size() && selected[r]});
+    }
+    return rows;
+}
+
 bool RunViewerExport(TExportForm& form, const std::vector<ExportRow>& rows, QWidget* parent,
                      ExportDone done) {
     if (ExportRunning(form)) {
@@ -222,6 +233,7 @@ void ShowExportSummary(const ExportRunReport& report, QWidget* parent) {
     QMessageBox box(trouble ? QMessageBox::Warning : QMessageBox::Information,
                     TranslateQ("Messprotokolle exportieren"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ExportSummary"));
+    FitTitle(&box);
     box.exec();
 }
 

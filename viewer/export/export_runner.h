@@ -10,6 +10,9 @@
 
 #include "export/export_run.h"
 
+#include <QList>
+#include <QStringList>
+
 class QWidget;
 
 namespace scopra {
@@ -18,6 +21,10 @@ class TExportForm;
 
 // Told on the GUI thread when a run has ended and its plug-in is released.
 using ExportDone = std::function<void(const ExportRunReport& report)>;
+
+// The viewer's list as export rows: `paths` in list order, `selected[i]` whether row i is
+// marked (a missing entry counts as not marked).
+std::vector<ExportRow> ExportRowsOf(const QStringList& paths, const QList<bool>& selected);
 
 // Shows the export dialog; after "OK" starts the export of the marked or all `rows`, which
 // ends in `done`. False when the dialog was cancelled (the plug-in is released then), and

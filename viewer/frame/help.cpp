@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -74,6 +75,15 @@ class THelpForm : public QWidget {
             RetranslateUi();
         }
         QWidget::changeEvent(event);
+    }
+    // Escape closes the help as it closes every dialog it explains (the page leaves the key
+    // to its window).
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "printing/print_form.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -12,13 +13,17 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <stop_token>
 #include <utility>
 
 #include "frame/background_work.h"
+#include "frame/message_box.h"
 #include "frame/settings.h"
 #include "frame/ui_language.h"
 #include "printing/pdf_output.h"
@@ -26,6 +31,66 @@
 #include "printing/report_logo.h"
 
 namespace scopra {
+namespace {
+
+// The frame the window manager put around `window`; none while it is unknown or makes no
+// sense (right after a window appears).
+QMargins FrameOf(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    constexpr int kThickestFrame = 100;
+    const bool sane =
+        std::min({frame.left(), frame.top(), frame.right(), frame.bottom()}) >= 0 &&
+        std::max({frame.left(), frame.top(), frame.right(), frame.bottom()}) <= kThickestFrame;
+    return window->isVisible() && sane ? frame : QMargins();
+}
+
+// Puts `window` at its `wished` size where the screen has room, else smaller, wholly on the
+// available area of `screen` with `frame` around it, centred on `centre` as far as it can be.
+void FitOnScreen(QWidget* window, const QScreen* screen, QSize wished, QMargins frame,
+                 QPoint centre) {
+    const QRect area = screen->availableGeometry();
+    const QSize size = wished.boundedTo(area.size().shrunkBy(frame));
+    QRect outer(QPoint(), size.grownBy(frame));
+    outer.moveCenter(centre);
+    outer.moveLeft(std::clamp(outer.left(), area.left(),
+                              std::max(area.left(), area.left() + area.width() - outer.width())));
+    outer.moveTop(std::clamp(outer.top(), area.top(),
+                             std::max(area.top(), area.top() + area.height() - outer.height())));
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size));
+}
+
+// The preview at its usual 900 x 1000 pixels where the screen has room, else smaller, and
+// wholly on the screen of the window printed from, frame included. Before its first showing
+// the preview's frame is unknown: it gets the frame of the window printed from, and once the
+// window manager has framed it, it is fitted again by its own.
+void PlacePreview(QWidget* preview, const QWidget* from) {
+    const QScreen* screen = from != nullptr ? from->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        preview->resize(900, 1000);
+        return;
+    }
+    const QPoint centre =
+        from != nullptr ? from->frameGeometry().center() : screen->availableGeometry().center();
+    FitOnScreen(preview, screen, QSize(900, 1000), from != nullptr ? FrameOf(from) : QMargins(),
+                centre);
+    const auto refit = [preview] {
+        const QMargins frame = FrameOf(preview);
+        const QScreen* shownOn = preview->screen();
+        if (shownOn == nullptr || frame.isNull() ||
+            shownOn->availableGeometry().contains(preview->frameGeometry())) {
+            return;
+        }
+        FitOnScreen(preview, shownOn, preview->size(), frame, preview->frameGeometry().center());
+    };
+    constexpr int kFramingDelayMs = 300;
+    QTimer::singleShot(0, preview, refit);
+    QTimer::singleShot(kFramingDelayMs, preview, refit);
+}
+
+}  // namespace
 
 // Off unless asked for (QT_LOGGING_RULES="scopra.print.debug=true"): what a print run covers.
 namespace {
@@ -75,7 +140,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
                                             QStringLiteral("PDF (*.pdf)"));
     };
     ShowErrorMessage = [this](const QString& text) {
-        QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+        ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
     };
     RetranslateUi();
 }
@@ -317,7 +382,7 @@ void TPrintForm::Preview(ReportKind kind, const std::vector<std::string>& files,
         lastPages_ = result.pagesPrinted;
     });
     hide();
-    preview.resize(900, 1000);
+    PlacePreview(&preview, QApplication::activeWindow());
     preview.exec();
 }
 

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "frame/help.h"
+#include "frame/message_box.h"
 #include "frame/ui_language.h"
 #include "printing/pdf_output.h"
 #include "printing/report_pictures.h"
@@ -59,7 +60,7 @@ TPrinterDialogForm::TPrinterDialogForm(QWidget* parent, std::unique_ptr<PrinterC
     : QDialog(parent), catalog_(std::move(catalog)) {
     setObjectName(QStringLiteral("TPrinterDialogForm"));
     ShowErrorMessage = [this](const QString& text) {
-        QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+        ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
     };
     BuildUi();
     RetranslateUi();
@@ -287,7 +288,8 @@ void TPrinterDialogForm::RetranslateUi() {
         ComboBoxZoom->addItem(TranslateQ(item));
     }
     ComboBoxZoom->setCurrentIndex(zoom);
-    GroupBox4->setTitle(TranslateQ("Auswahl"));
+    // The choice of protocols, not the open dialog's browse page of the same German name.
+    GroupBox4->setTitle(QString::fromStdString(TranslateIn("Protokollwahl", "Auswahl")));
     RadioButtonFilesSelection->setText(TranslateQ("Markierte Messprotokolle"));
     RadioButtonFilesAll->setText(TranslateQ("Alle aufgelisteten Messprotokolle"));
     ButtonSaveSetup->setText(TranslateQ("Einstellungen sichern"));

@@ -19,4 +19,12 @@ std::string Translate(std::string_view german) {
     return hook ? hook(german) : std::string(german);
 }
 
+std::string TranslateIn(std::string_view context, std::string_view german) {
+    std::string key;
+    key.reserve(context.size() + 1 + german.size());
+    key.append(context).append(1, '|').append(german);
+    std::string text = Translate(key);
+    return text == key ? Translate(german) : text;
+}
+
 }  // namespace scopra
