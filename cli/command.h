@@ -29,5 +29,6 @@ int RunChart(std::span<const std::string_view> args);  // needs Qt
 int RunExport(std::span<const std::string_view> args);
 int RunPrint(std::span<const std::string_view> args);  // needs Qt
 int RunSample(std::span<const std::string_view> args);
+int RunIndex(std::span<const std::string_view> args);
 
 }  // namespace scopra::cli

@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"search", "find protocols in an archive as the open dialog does", RunSearch},
     {"export", "pass protocols to an export plug-in as the export dialog does", RunExport},
     {"sample", "write a sample archive of protocols to try the suite on", RunSample},
+    {"index", "build or update the archive index that makes searches fast", RunIndex},
 #if SCOPRA_CLI_WITH_QT
     // Commands that draw with Qt are listed here.
     {"chart", "draw the viewer's chart of protocols into a PNG picture", RunChart},

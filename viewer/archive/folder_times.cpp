@@ -1,0 +1,14 @@
+#include "archive/folder_times.h"
+
+#include "archive/index_store.h"
+
+namespace scopra {
+
+int64_t FolderTime(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return kNotFresh;
+    return FileTime(info);
+}
+
+}  // namespace scopra
