@@ -63,32 +63,17 @@ class IndexDifferentialTest : public testing::IndexFixture,
     std::unique_ptr<IndexStore> Open() {
         if (std::string_view(GetParam()) == "sqlite")
             return OpenSqliteIndex(IndexFile(), IndexAccess::Write);
-        const std::string connection = testing::PostgresUnderTest();
-        if (connection.empty())
-            return nullptr;
-        return OpenIndex(ParseIndexLocation(connection), IndexAccess::Write);
+        return OpenIndex(ParseIndexLocation(database_->Connection()), IndexAccess::Write);
     }
     void SetUp() override {
         IndexFixture::SetUp();
-        if (std::string_view(GetParam()) == "postgresql" && testing::PostgresUnderTest().empty())
-            GTEST_SKIP() << "no PostgreSQL test server (scripts/with-postgres.sh)";
-        ClearPostgres();
-    }
-    void TearDown() override {
-        ClearPostgres();
-        IndexFixture::TearDown();
-    }
-    // The test database is shared by the tests one after another.
-    void ClearPostgres() {
-        if (std::string_view(GetParam()) != "postgresql" || testing::PostgresUnderTest().empty())
-            return;
-        std::unique_ptr<IndexStore> store = Open();
-        for (const DayFolderRow& day : store->DayFolders()) {
-            store->Begin();
-            store->RemoveDayFolder(day.id);
-            store->Commit();
+        if (std::string_view(GetParam()) == "postgresql") {
+            if (testing::PostgresUnderTest().empty())
+                GTEST_SKIP() << "no PostgreSQL test server (scripts/with-postgres.sh)";
+            database_ = std::make_unique<testing::PrivateDatabase>();
         }
     }
+    std::unique_ptr<testing::PrivateDatabase> database_;
     void ExpectAllCases(IndexStore& store, const std::string& when) {
         for (const Case& c : Cases()) {
             SearchCriteria criteria = Criteria();

@@ -139,20 +139,12 @@ TEST_F(IndexFailureTest, AnUnreachableServerLeavesTheSearchToTheFiles) {
 // The server ends the indexer's session in the middle of an update: a message, and the next
 // update goes on from what was committed.
 TEST_F(IndexFailureTest, AServerThatGoesAwayMidUpdate) {
-    const std::string connection = testing::PostgresUnderTest();
-    if (connection.empty())
+    if (testing::PostgresUnderTest().empty())
         GTEST_SKIP() << "no PostgreSQL test server (scripts/with-postgres.sh)";
+    const testing::PrivateDatabase database;
+    const std::string& connection = database.Connection();
     WriteArchive(600, 4);
     Age();
-    {
-        std::unique_ptr<IndexStore> store =
-            OpenIndex(ParseIndexLocation(connection), IndexAccess::Write);
-        for (const DayFolderRow& day : store->DayFolders()) {
-            store->Begin();
-            store->RemoveDayFolder(day.id);
-            store->Commit();
-        }
-    }
     std::unique_ptr<IndexStore> store =
         OpenIndex(ParseIndexLocation(connection), IndexAccess::Write);
     UpdateOptions options;
@@ -162,7 +154,8 @@ TEST_F(IndexFailureTest, AServerThatGoesAwayMidUpdate) {
             // Another session ends this one, as a server restart would.
             ASSERT_EQ(std::system(("psql -q -X -d '" + connection +
                                    "' -c \"SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                   " WHERE pid<>pg_backend_pid() AND state LIKE 'idle in%'\"")
+                                   " WHERE pid<>pg_backend_pid() AND datname=current_database()"
+                                   " AND state LIKE 'idle in%'\"")
                                       .c_str()),
                       0);
         }

@@ -25,6 +25,31 @@ std::string PostgresUnderTest() {
     return connection != nullptr ? connection : "";
 }
 
+namespace {
+
+// Runs one statement on the test server's own database (names made here, never input).
+void AdminStatement(const std::string& sql) {
+    const std::string command =
+        "psql -q -X -v ON_ERROR_STOP=1 -d '" + PostgresUnderTest() + "' -c '" + sql + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << sql;
+}
+
+}  // namespace
+
+PrivateDatabase::PrivateDatabase() {
+    static int count = 0;
+    name_ = "scopra_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
+    AdminStatement("CREATE DATABASE " + name_);
+    const std::string server = PostgresUnderTest();
+    // A URL names its database after the last "/"; a key=value string takes a later dbname.
+    connection_ = server.starts_with("postgres") ? server.substr(0, server.rfind('/') + 1) + name_
+                                                 : server + " dbname=" + name_;
+}
+
+PrivateDatabase::~PrivateDatabase() {
+    AdminStatement("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+}
+
 std::string ProtocolText(int32_t time, int32_t result, const std::string& caption,
                          const std::string& remark) {
     return "[BASIC]\r\nResult=" + std::to_string(result) + "\r\nTime=" + std::to_string(time) +

@@ -18,6 +18,20 @@ namespace scopra::testing {
 // The PostgreSQL connection string of the test server, or empty.
 std::string PostgresUnderTest();
 
+// A new empty database of its own on the test server for one test, dropped with it.
+class PrivateDatabase {
+  public:
+    PrivateDatabase();
+    ~PrivateDatabase();
+    PrivateDatabase(const PrivateDatabase&) = delete;
+    PrivateDatabase& operator=(const PrivateDatabase&) = delete;
+    const std::string& Connection() const { return connection_; }
+
+  private:
+    std::string name_;
+    std::string connection_;
+};
+
 class IndexFixture : public ::testing::Test {
   protected:
     void SetUp() override;
