@@ -124,10 +124,16 @@ int RunIndex(std::span<const std::string_view> args) {
     UpdateOptions update;
     update.rescanFiles = parsed.Has("--rescan");
     update.stop = [] { return stopRequested != 0; };
+    size_t shownTotal = 0;
+    size_t shown = 0;
     update.progress = [&](size_t done, size_t total) {
-        if (!progress)
+        // One bar for the folders, then one for the files.
+        if (!progress || total != shownTotal) {
             progress = std::make_unique<Progress>(total);
-        if (done > 0)
+            shownTotal = total;
+            shown = 0;
+        }
+        for (; shown < done; ++shown)
             progress->Advance();
     };
     update.unreadable = [&](const std::string& path, const std::string& reason) {

@@ -149,8 +149,14 @@ TEST_F(IndexFailureTest, AServerThatGoesAwayMidUpdate) {
         OpenIndex(ParseIndexLocation(connection), IndexAccess::Write);
     UpdateOptions options;
     options.filesPerCommit = 50;
-    options.progress = [&](size_t done, size_t) {
-        if (done == 20) {
+    // The folders are counted first, then the files: the session ends among the files.
+    size_t folders = 0;
+    bool ended = false;
+    options.progress = [&](size_t done, size_t total) {
+        if (folders == 0)
+            folders = total;
+        if (total != folders && done >= 100 && !ended) {
+            ended = true;
             // Another session ends this one, as a server restart would.
             ASSERT_EQ(std::system(("psql -q -X -d '" + connection +
                                    "' -c \"SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
@@ -166,6 +172,7 @@ TEST_F(IndexFailureTest, AServerThatGoesAwayMidUpdate) {
     } catch (const IndexError& error) {
         EXPECT_NE(std::string(error.what()).find("PostgreSQL index"), std::string::npos)
             << error.what();
+        EXPECT_NE(std::string(error.what()).find("lost"), std::string::npos) << error.what();
     }
     store = OpenIndex(ParseIndexLocation(connection), IndexAccess::Write);
     EXPECT_GT(store->ProtocolCount(), 0);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -11,11 +12,40 @@
 #include "archive/folder_times.h"
 #include "archive/protocol_reading.h"
 #include "selection/candidates.h"
+#include "util/parallel_map.h"
 #include "util/regular_file.h"
 #include "util/wildcard.h"
 
 namespace scopra {
 namespace {
+
+// A component folder being updated: its files to read, and what is written once they are.
+struct FolderWork {
+    int64_t id = 0;
+    std::string path;  // ends in "/"
+    int64_t settledTime = kNotFresh;
+    size_t day = 0;      // index into the days' work
+    size_t waiting = 0;  // files not yet written
+    bool unreadable = false;
+};
+
+struct DayWork {
+    int64_t id = 0;
+    int64_t storedTime = kNotFresh;
+    int64_t settledTime = kNotFresh;
+    size_t waiting = 0;   // component folders not yet finished
+    bool listed = false;  // all its component folders were planned
+};
+
+struct FileRead {
+    size_t folder = 0;  // index into the folders' work
+    std::string name;
+};
+
+// Files per hand-over to the reading threads, and the threads: reading and parsing whole
+// protocols costs more than the writes, so it runs beside them.
+constexpr size_t kReadBatch = 16;
+constexpr size_t kMostReaders = 6;
 
 class Updater {
   public:
@@ -38,8 +68,11 @@ class Updater {
             pending_ = 0;
         }
     }
-    void UpdateDay(const std::string& year, const std::string& day, DayFolderRow* stored);
-    void UpdateComponent(const std::string& path, const ComponentFolderRow& stored);
+    void PlanDay(const std::string& year, const std::string& day, DayFolderRow* stored);
+    void PlanComponent(const std::string& path, const ComponentFolderRow& stored, size_t day);
+    void ReadAndWrite();
+    void FinishFolder(FolderWork& folder);
+    void FinishDay(DayWork& day);
 
     std::string dataDir_;
     IndexStore& store_;
@@ -47,6 +80,9 @@ class Updater {
     UpdateReport report_;
     size_t pending_ = 0;
     std::unordered_map<int64_t, std::vector<ComponentFolderRow>> components_;  // by day id
+    std::vector<DayWork> days_;
+    std::vector<FolderWork> folders_;
+    std::vector<FileRead> reads_;
 };
 
 UpdateReport Updater::Run() {
@@ -73,16 +109,20 @@ UpdateReport Updater::Run() {
                 it = storedDays.erase(it);
             }
         }
+        // First what changed, folder by folder (listings and file states), then the files
+        // to read, read on several threads and written in the folders' order.
         size_t done = 0;
         for (const auto& [year, day] : days) {
             if (Stopped())
                 break;
             auto stored = storedDays.find({year, day});
-            UpdateDay(year, day, stored == storedDays.end() ? nullptr : &stored->second);
+            PlanDay(year, day, stored == storedDays.end() ? nullptr : &stored->second);
             ++report_.dayFolders;
             if (options_.progress)
                 options_.progress(++done, days.size());
         }
+        if (!report_.stopped)
+            ReadAndWrite();
         store_.Commit();
     } catch (...) {
         store_.Rollback();
@@ -91,25 +131,26 @@ UpdateReport Updater::Run() {
     return report_;
 }
 
-void Updater::UpdateDay(const std::string& year, const std::string& day, DayFolderRow* stored) {
+void Updater::PlanDay(const std::string& year, const std::string& day, DayFolderRow* stored) {
     const std::string dayPath = dataDir_ + year + '/' + day + '/';
     const int64_t dayTime = FolderTime(dayPath);
     if (dayTime == kNotFresh)
         return;  // gone since it was listed: the next update removes it
 
-    DayFolderRow row;
+    DayWork work;
     if (stored) {
-        row = *stored;
+        work.id = stored->id;
+        work.storedTime = stored->mtime;
     } else {
-        row.id = store_.AddDayFolder(year, day);
+        work.id = store_.AddDayFolder(year, day);
         Wrote();
     }
-    std::vector<ComponentFolderRow>& known = components_[row.id];
-    int64_t storedTime = row.mtime;
-    if (row.mtime == kNotFresh || row.mtime != dayTime) {
-        if (storedTime != kNotFresh) {
-            storedTime = kNotFresh;
-            store_.SetDayFolderTime(row.id, kNotFresh);
+    work.settledTime = SettledTime(dayTime);
+    std::vector<ComponentFolderRow>& known = components_[work.id];
+    if (work.storedTime == kNotFresh || work.storedTime != dayTime) {
+        if (work.storedTime != kNotFresh) {
+            work.storedTime = kNotFresh;
+            store_.SetDayFolderTime(work.id, kNotFresh);
             Wrote();
         }
         const std::vector<std::string> listed = ListEntries(dayPath, EntryKind::Folders);
@@ -127,8 +168,8 @@ void Updater::UpdateDay(const std::string& year, const std::string& day, DayFold
                                           [&](const auto& folder) { return folder.name == name; });
             if (!have) {
                 ComponentFolderRow folder;
-                folder.id = store_.AddComponentFolder(row.id, name);
-                folder.dayId = row.id;
+                folder.id = store_.AddComponentFolder(work.id, name);
+                folder.dayId = work.id;
                 folder.name = name;
                 Wrote();
                 now.push_back(std::move(folder));
@@ -136,22 +177,19 @@ void Updater::UpdateDay(const std::string& year, const std::string& day, DayFold
         }
         known = std::move(now);
     }
-    bool complete = true;
+    const size_t index = days_.size();
+    days_.push_back(work);
     for (const ComponentFolderRow& folder : known) {
-        if (Stopped()) {
-            complete = false;
-            break;
-        }
-        UpdateComponent(dayPath + folder.name + '/', folder);
-        complete = complete && !report_.stopped;
+        if (Stopped())
+            return;  // the day stays unfinished
+        PlanComponent(dayPath + folder.name + '/', folder, index);
     }
-    if (complete && storedTime != SettledTime(dayTime)) {
-        store_.SetDayFolderTime(row.id, SettledTime(dayTime));
-        Wrote();
-    }
+    days_[index].listed = true;
+    if (days_[index].waiting == 0)
+        FinishDay(days_[index]);
 }
 
-void Updater::UpdateComponent(const std::string& path, const ComponentFolderRow& stored) {
+void Updater::PlanComponent(const std::string& path, const ComponentFolderRow& stored, size_t day) {
     // The folder's time is taken before its listing: whatever changes after it makes the
     // folder stale again.
     const int64_t folderTime = FolderTime(path);
@@ -173,7 +211,6 @@ void Updater::UpdateComponent(const std::string& path, const ComponentFolderRow&
     if (!folder.valid())
         return;  // gone or closed to us meanwhile: stays stale
 
-    bool unreadable = false;
     std::vector<std::string> names;
     for (std::string& name : ListEntries(path, EntryKind::Files)) {
         if (WildcardMatch(name, "*.txt"))
@@ -186,9 +223,13 @@ void Updater::UpdateComponent(const std::string& path, const ComponentFolderRow&
             Wrote();
         }
     }
-    for (const std::string& name : names) {
-        if (Stopped())
-            return;
+    FolderWork work;
+    work.id = stored.id;
+    work.path = path;
+    work.settledTime = SettledTime(folderTime);
+    work.day = day;
+    const size_t index = folders_.size();
+    for (std::string& name : names) {
         auto it = known.find(name);
         if (it != known.end() && it->second.mtime != kNotFresh) {
             struct stat info {};
@@ -197,19 +238,81 @@ void Updater::UpdateComponent(const std::string& path, const ComponentFolderRow&
                     it->second)
                 continue;
         }
-        IndexedProtocol protocol = ReadIndexedProtocol(folder.get(), name, &report_.bytesRead);
-        ++report_.filesRead;
-        if (!protocol.readable) {
-            unreadable = true;
-            ++report_.unreadable;
-            if (options_.unreadable)
-                options_.unreadable(path + name, protocol.error);
-        }
-        store_.PutProtocol(stored.id, protocol);
+        reads_.push_back({index, std::move(name)});
+        ++work.waiting;
+    }
+    ++days_[day].waiting;
+    folders_.push_back(std::move(work));
+    if (folders_.back().waiting == 0)
+        FinishFolder(folders_.back());
+}
+
+void Updater::ReadAndWrite() {
+    ParallelOptions parallel;
+    parallel.threads = std::min({kMostReaders, HardwareThreads(), reads_.size() / kReadBatch + 1});
+    const size_t batches = (reads_.size() + kReadBatch - 1) / kReadBatch;
+    std::atomic<size_t> bytesRead{0};
+    ParallelMap(
+        batches, parallel,
+        [&] {
+            return [&](size_t batch) {
+                std::vector<IndexedProtocol> read;
+                const size_t end = std::min(reads_.size(), (batch + 1) * kReadBatch);
+                for (size_t i = batch * kReadBatch; i < end; ++i) {
+                    const FileRead& file = reads_[i];
+                    size_t bytes = 0;
+                    read.push_back(ReadIndexedProtocol(
+                        AT_FDCWD, folders_[file.folder].path + file.name, &bytes));
+                    read.back().file.name = file.name;
+                    bytesRead.fetch_add(bytes, std::memory_order_relaxed);
+                }
+                return read;
+            };
+        },
+        [&](size_t batch, std::vector<IndexedProtocol>&& read) {
+            for (size_t i = 0; i < read.size(); ++i) {
+                if (Stopped())
+                    return false;
+                const IndexedProtocol& protocol = read[i];
+                FolderWork& folder = folders_[reads_[batch * kReadBatch + i].folder];
+                ++report_.filesRead;
+                if (protocol.readable && protocol.file.mtime == kNotFresh)
+                    ++report_.unsettled;
+                if (!protocol.readable) {
+                    folder.unreadable = true;
+                    ++report_.unreadable;
+                    if (options_.unreadable)
+                        options_.unreadable(folder.path + protocol.file.name, protocol.error);
+                }
+                store_.PutProtocol(folder.id, protocol);
+                Wrote();
+                if (--folder.waiting == 0)
+                    FinishFolder(folder);
+            }
+            if (options_.progress)
+                options_.progress(report_.filesRead, reads_.size());
+            return true;
+        });
+    report_.bytesRead += bytesRead.load();
+}
+
+void Updater::FinishFolder(FolderWork& folder) {
+    if (folder.settledTime == kNotFresh)
+        ++report_.unsettled;
+    store_.SetComponentFolderState(folder.id, folder.settledTime, folder.unreadable);
+    Wrote();
+    DayWork& day = days_[folder.day];
+    if (--day.waiting == 0 && day.listed)
+        FinishDay(day);
+}
+
+void Updater::FinishDay(DayWork& day) {
+    if (day.settledTime == kNotFresh)
+        ++report_.unsettled;
+    if (day.storedTime != day.settledTime) {
+        store_.SetDayFolderTime(day.id, day.settledTime);
         Wrote();
     }
-    store_.SetComponentFolderState(stored.id, SettledTime(folderTime), unreadable);
-    Wrote();
 }
 
 }  // namespace

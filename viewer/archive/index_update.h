@@ -28,7 +28,8 @@ struct UpdateOptions {
     std::set<std::string> rescanFolders;
     // Asked between files; true ends the update after committing what is done.
     std::function<bool()> stop;
-    // After each day folder: how many of how many are done.
+    // How far it has come: first the day folders looked at, then the files read (each count
+    // from 1 up to its total).
     std::function<void(size_t done, size_t total)> progress;
     // A file that could not be read, with the reason.
     std::function<void(const std::string& path, const std::string& reason)> unreadable;
@@ -42,6 +43,9 @@ struct UpdateReport {
     size_t filesRemoved = 0;
     size_t unreadable = 0;
     size_t bytesRead = 0;
+    // Folders and files kept as not fresh because their times were too young: an update a
+    // few seconds later keeps them.
+    size_t unsettled = 0;
     bool stopped = false;
 };
 

@@ -122,12 +122,17 @@ void WatchArchive(const std::string& dataDirectory, IndexStore& store, UpdateOpt
         if (report.stopped)
             break;
 
-        // Wait for a change (or the interval), then for the changes to settle.
+        // Wait for a change (or the interval), then for the changes to settle. What the
+        // update just read may have been too young to be kept as fresh: once it has settled,
+        // one more update (which reads nothing again) keeps it.
+        const bool unsettled = report.unsettled > 0;
         const auto start = std::chrono::steady_clock::now();
         auto lastChange = std::chrono::steady_clock::time_point{};
         while (!stopped()) {
             const auto now = std::chrono::steady_clock::now();
             if (!inotify && now - start >= options.interval)
+                break;
+            if (inotify && unsettled && now - start >= kSettle)
                 break;
             if (inotify && lastChange != std::chrono::steady_clock::time_point{} &&
                 now - lastChange >= kSettle)

@@ -42,7 +42,6 @@ constexpr const char* kSchema =
     "CREATE INDEX scopra_protocol_batch ON scopra_protocol(batch_key);"
     "CREATE INDEX scopra_protocol_number ON scopra_protocol(number_key);"
     "CREATE INDEX scopra_protocol_number_reversed ON scopra_protocol(number_key_reversed);"
-    "CREATE INDEX scopra_protocol_time ON scopra_protocol(time);"
     "CREATE TABLE scopra_plugin_verdict(protocol_id bigint NOT NULL"
     " REFERENCES scopra_protocol(id) ON DELETE CASCADE, section integer NOT NULL,"
     " result integer NOT NULL, name bytea NOT NULL, PRIMARY KEY(protocol_id, section));"

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <span>
@@ -17,6 +18,8 @@ namespace {
 // "SCPI": marks the file as an archive index of this suite.
 constexpr int kApplicationId = 0x53435049;
 constexpr int kBusyMilliseconds = 10000;
+// Characteristic rows written by one statement.
+constexpr size_t kCharacteristicsPerInsert = 32;
 // Above this many folders, a query narrowed by a name key walks the name index rather than
 // the folders.
 constexpr size_t kFoldersBeforeNameIndex = 64;
@@ -40,7 +43,6 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX protocol_batch ON protocol(batch_key)",
     "CREATE INDEX protocol_number ON protocol(number_key)",
     "CREATE INDEX protocol_number_reversed ON protocol(number_key_reversed)",
-    "CREATE INDEX protocol_time ON protocol(time)",
     "CREATE TABLE plugin_verdict(protocol_id INTEGER NOT NULL"
     " REFERENCES protocol(id) ON DELETE CASCADE, section INTEGER NOT NULL,"
     " result INTEGER NOT NULL, name BLOB NOT NULL, PRIMARY KEY(protocol_id, section))"
@@ -123,6 +125,11 @@ std::string ErrorText(sqlite3* db, int code, const std::string& where) {
             return text + "in use by another program for too long";
         case SQLITE_READONLY:
             return text + "may not be written";
+        case SQLITE_IOERR:
+            // The system's reason is not kept reliably by the time the error comes back.
+            return text +
+                   "cannot read or write the file (a full disk, a file size limit, a "
+                   "failing device); what was committed before stays";
         default:
             return text + sqlite3_errmsg(db);
     }
@@ -162,6 +169,7 @@ class SqliteStore final : public IndexStore {
   public:
     SqliteStore(const std::string& path, IndexAccess access);
     ~SqliteStore() override {
+        manyCharacteristics_.reset();
         statements_.clear();
         sqlite3_close_v2(db_);
     }
@@ -212,7 +220,10 @@ class SqliteStore final : public IndexStore {
     std::string where_;
     sqlite3* db_ = nullptr;
     std::map<const char*, std::unique_ptr<Statement>> statements_;
+    Statement& ManyCharacteristics();
+
     std::map<std::pair<std::string, std::string>, int64_t> keyIds_;
+    std::unique_ptr<Statement> manyCharacteristics_;
 };
 
 SqliteStore::SqliteStore(const std::string& path, IndexAccess access)
@@ -244,6 +255,8 @@ SqliteStore::SqliteStore(const std::string& path, IndexAccess access)
             // With the log, NORMAL keeps the file whole on a crash; a power cut may lose the
             // last transactions, which the next update takes again.
             Exec("PRAGMA synchronous=NORMAL");
+            // An update touches the name indexes all over: a larger cache saves rereading.
+            Exec("PRAGMA cache_size=-65536");
         }
     } catch (...) {
         statements_.clear();
@@ -470,15 +483,39 @@ void SqliteStore::PutProtocol(int64_t componentFolderId, const IndexedProtocol& 
             .Blob(verdict.name)
             .Run();
     }
+    // The first of a key that appears twice, as the readers' rule is; written many rows to a
+    // statement.
+    std::vector<std::pair<int64_t, double>> values;
     for (const CharacteristicEntry& entry : p.characteristics) {
         const int64_t key = KeyId(entry.key, entry.unit);
-        Prepared(
-            "INSERT OR REPLACE INTO characteristic(protocol_id, key_id, value) VALUES(?, ?, ?)")
+        if (std::none_of(values.begin(), values.end(),
+                         [key](const auto& value) { return value.first == key; }))
+            values.emplace_back(key, entry.value);
+    }
+    size_t next = 0;
+    for (; next + kCharacteristicsPerInsert <= values.size(); next += kCharacteristicsPerInsert) {
+        Statement& insert = ManyCharacteristics();
+        for (size_t i = next; i < next + kCharacteristicsPerInsert; ++i)
+            insert.Int(id).Int(values[i].first).Real(values[i].second);
+        insert.Run();
+    }
+    for (; next < values.size(); ++next) {
+        Prepared("INSERT INTO characteristic(protocol_id, key_id, value) VALUES(?, ?, ?)")
             .Int(id)
-            .Int(key)
-            .Real(entry.value)
+            .Int(values[next].first)
+            .Real(values[next].second)
             .Run();
     }
+}
+
+Statement& SqliteStore::ManyCharacteristics() {
+    if (!manyCharacteristics_) {
+        std::string sql = "INSERT INTO characteristic(protocol_id, key_id, value) VALUES";
+        for (size_t i = 0; i < kCharacteristicsPerInsert; ++i)
+            sql += i == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
+        manyCharacteristics_ = std::make_unique<Statement>(db_, sql, where_);
+    }
+    return manyCharacteristics_->Reset();
 }
 
 void SqliteStore::RemoveProtocol(int64_t componentFolderId, const std::string& fileName) {
