@@ -15,5 +15,7 @@ inline int64_t FileTime(const struct stat& info) {
 // The time of the folder at `path` (links followed); kNotFresh when it is no folder or cannot
 // be looked at.
 int64_t FolderTime(const std::string& path);
+// The same for `name` in the open folder `directory` (-1: nothing, kNotFresh).
+int64_t FolderTimeAt(int directory, const std::string& name);
 
 }  // namespace scopra

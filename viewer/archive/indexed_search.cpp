@@ -1,5 +1,7 @@
 #include "archive/indexed_search.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <map>
 #include <unordered_map>
@@ -9,6 +11,7 @@
 #include "archive/name_keys.h"
 #include "selection/candidates.h"
 #include "selection/protocol_name.h"
+#include "util/regular_file.h"
 #include "util/wildcard.h"
 
 namespace scopra {
@@ -53,13 +56,26 @@ std::unordered_map<int64_t, std::vector<IndexedRow>> IndexRows(const SearchCrite
                                                                IndexStore& store,
                                                                std::vector<int64_t> folderIds) {
     std::unordered_map<int64_t, std::vector<IndexedRow>> rows;
+    const bool allNames = criteria.batchPattern == "*" && criteria.numberPattern == "*";
+    int64_t lastId = -1;
+    std::vector<IndexedRow>* folder = nullptr;
     store.Query(QueryFor(criteria, std::move(folderIds)), [&](IndexedRow&& row) {
-        if (MatchProtocolName(row.fileName, criteria.batchPattern, criteria.numberPattern))
-            rows[row.folderId].push_back(std::move(row));
+        if (!allNames &&
+            !MatchProtocolName(row.fileName, criteria.batchPattern, criteria.numberPattern))
+            return;
+        if (row.folderId != lastId) {
+            lastId = row.folderId;
+            folder = &rows[lastId];
+        }
+        folder->push_back(std::move(row));
     });
-    for (auto& [id, folder] : rows) {
-        std::sort(folder.begin(), folder.end(),
-                  [](const IndexedRow& a, const IndexedRow& b) { return a.fileName < b.fileName; });
+    // Rows mostly come in name order already (the index on folder and name).
+    const auto byName = [](const IndexedRow& a, const IndexedRow& b) {
+        return a.fileName < b.fileName;
+    };
+    for (auto& [id, list] : rows) {
+        if (!std::is_sorted(list.begin(), list.end(), byName))
+            std::sort(list.begin(), list.end(), byName);
     }
     return rows;
 }
@@ -104,11 +120,14 @@ SearchOutcome SearchWithIndex(const SearchCriteria& criteria, IndexStore& store,
         } else {
             names = ListEntries(dataDir + dayRelative, EntryKind::Folders);
         }
+        const bool allComponents = criteria.componentPattern == "*";
+        const FileDescriptor dayFolder(
+            ::open((dataDir + dayRelative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         for (const std::string& name : names) {
-            if (!WildcardMatch(name, criteria.componentPattern))
+            if (!allComponents && !WildcardMatch(name, criteria.componentPattern))
                 continue;
             PlannedFolder folder{dayRelative + name, 0};
-            const int64_t time = FolderTime(dataDir + folder.relative + '/');
+            const int64_t time = FolderTimeAt(dayFolder.get(), name);
             if (time == kNotFresh)
                 continue;  // gone or no folder: the walk finds nothing in it
             if (components) {
@@ -134,6 +153,12 @@ SearchOutcome SearchWithIndex(const SearchCriteria& criteria, IndexStore& store,
     SearchOutcome fromFiles = SearchCandidates(criteria, candidates, reading);
 
     SearchOutcome outcome;
+    outcome.found.reserve(fromFiles.found.size() + [&] {
+        size_t count = 0;
+        for (const auto& [id, rows] : indexed)
+            count += rows.size();
+        return count;
+    }());
     outcome.source = SearchSource::Index;
     outcome.cancelled = fromFiles.cancelled;
     outcome.bytesRead = fromFiles.bytesRead;

@@ -221,12 +221,14 @@ class PostgresStore final : public IndexStore {
 
   private:
     Result Exec(const char* sql, const Params& params = Params());
+    [[noreturn]] void Fail();
     int64_t KeyId(const std::string& key, const std::string& unit);
     void CheckSchema(IndexAccess access);
 
     std::string where_;
     PGconn* conn_ = nullptr;
     std::map<std::pair<std::string, std::string>, int64_t> keyIds_;
+    std::map<std::string, std::string> prepared_;  // statement text: name
 };
 
 PostgresStore::PostgresStore(const std::string& connection, IndexAccess access) {
@@ -280,18 +282,31 @@ PostgresStore::PostgresStore(const std::string& connection, IndexAccess access) 
 Result PostgresStore::Exec(const char* sql, const Params& params) {
     const std::vector<const char*> values = params.Values();
     const std::vector<int> lengths = params.Lengths();
-    Result result(PQexecParams(conn_, sql, params.Count(), nullptr, values.data(), lengths.data(),
-                               params.Formats().data(), 0));
-    const ExecStatusType status = result.Status();
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        std::string message = PQerrorMessage(conn_);
-        while (!message.empty() && message.back() == '\n')
-            message.pop_back();
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw IndexError(where_ + ": the connection to the server was lost (" + message + ")");
-        throw IndexError(where_ + ": " + message);
+    // Every statement is prepared once per session (the texts are this file's constants), so
+    // the server plans the many writes of an update once.
+    auto prepared = prepared_.find(sql);
+    if (prepared == prepared_.end()) {
+        const std::string name = "s" + std::to_string(prepared_.size());
+        Result made(PQprepare(conn_, name.c_str(), sql, params.Count(), nullptr));
+        if (made.Status() != PGRES_COMMAND_OK)
+            Fail();
+        prepared = prepared_.emplace(sql, name).first;
     }
+    Result result(PQexecPrepared(conn_, prepared->second.c_str(), params.Count(), values.data(),
+                                 lengths.data(), params.Formats().data(), 0));
+    const ExecStatusType status = result.Status();
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        Fail();
     return result;
+}
+
+void PostgresStore::Fail() {
+    std::string message = PQerrorMessage(conn_);
+    while (!message.empty() && message.back() == '\n')
+        message.pop_back();
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw IndexError(where_ + ": the connection to the server was lost (" + message + ")");
+    throw IndexError(where_ + ": " + message);
 }
 
 void PostgresStore::CheckSchema(IndexAccess access) {
