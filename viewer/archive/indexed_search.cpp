@@ -31,8 +31,9 @@ std::vector<DayFolder> DayFoldersOf(const std::string& dataDir, const SearchCrit
         return days;
     }
     for (const std::string& year : ListEntries(dataDir, EntryKind::Folders)) {
-        for (const std::string& day : ListEntries(dataDir + year + '/', EntryKind::Folders)) {
-            if (DayFolderAllowed(dataDir + year + '/' + day, criteria.dates))
+        const std::string yearPath = dataDir + year + '/';
+        for (const std::string& day : ListEntries(yearPath, EntryKind::Folders)) {
+            if (DayFolderAllowed(yearPath + day, criteria.dates))
                 days.push_back({year, day});
         }
     }

@@ -12,7 +12,7 @@ bool IsAscii(char c) {
 }
 
 // Every key that starts with `prefix`.
-std::optional<KeyRange> RangeOfPrefix(std::string prefix) {
+std::optional<KeyRange> RangeOfPrefix(const std::string& prefix) {
     if (prefix.empty())
         return std::nullopt;
     KeyRange range{prefix, prefix};
