@@ -160,8 +160,7 @@ TEST_F(IndexFailureTest, AServerThatGoesAwayMidUpdate) {
             // Another session ends this one, as a server restart would.
             ASSERT_EQ(std::system(("psql -q -X -d '" + connection +
                                    "' -c \"SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                   " WHERE pid<>pg_backend_pid() AND datname=current_database()"
-                                   " AND state LIKE 'idle in%'\"")
+                                   " WHERE pid<>pg_backend_pid() AND datname=current_database()\"")
                                       .c_str()),
                       0);
         }

@@ -180,9 +180,23 @@ class PostgresStore final : public IndexStore {
         return Exec("SELECT count(*) FROM scopra_protocol").Int(0, 0);
     }
 
-    void Begin() override { Exec("BEGIN"); }
-    void Commit() override { Exec("COMMIT"); }
+    // Inside a transaction, writes that return nothing go out in a pipeline: sent one after
+    // another without waiting, their results checked together (at the latest at the commit).
+    void Begin() override {
+        Exec("BEGIN");
+        pipeline_ = PQenterPipelineMode(conn_) == 1;
+    }
+    void Commit() override {
+        LeavePipeline();
+        Exec("COMMIT");
+    }
     void Rollback() noexcept override {
+        try {
+            LeavePipeline();
+        } catch (const IndexError&) {
+            PQexitPipelineMode(conn_);
+            pipeline_ = false;
+        }
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
             PQclear(PQexec(conn_, "ROLLBACK"));
     }
@@ -194,10 +208,10 @@ class PostgresStore final : public IndexStore {
             .Int(0, 0);
     }
     void SetDayFolderTime(int64_t id, int64_t mtime) override {
-        Exec("UPDATE scopra_day_folder SET mtime=$1 WHERE id=$2", Params().Int(mtime).Int(id));
+        Send("UPDATE scopra_day_folder SET mtime=$1 WHERE id=$2", Params().Int(mtime).Int(id));
     }
     void RemoveDayFolder(int64_t id) override {
-        Exec("DELETE FROM scopra_day_folder WHERE id=$1", Params().Int(id));
+        Send("DELETE FROM scopra_day_folder WHERE id=$1", Params().Int(id));
     }
     int64_t AddComponentFolder(int64_t dayId, const std::string& name) override {
         return Exec(
@@ -207,20 +221,32 @@ class PostgresStore final : public IndexStore {
             .Int(0, 0);
     }
     void SetComponentFolderState(int64_t id, int64_t mtime, bool unreadable) override {
-        Exec("UPDATE scopra_component_folder SET mtime=$1, unreadable=$2 WHERE id=$3",
+        Send("UPDATE scopra_component_folder SET mtime=$1, unreadable=$2 WHERE id=$3",
              Params().Int(mtime).Text(unreadable ? "true" : "false").Int(id));
     }
     void RemoveComponentFolder(int64_t id) override {
-        Exec("DELETE FROM scopra_component_folder WHERE id=$1", Params().Int(id));
+        Send("DELETE FROM scopra_component_folder WHERE id=$1", Params().Int(id));
     }
     void PutProtocol(int64_t componentFolderId, const IndexedProtocol& protocol) override;
     void RemoveProtocol(int64_t componentFolderId, const std::string& fileName) override {
-        Exec("DELETE FROM scopra_protocol WHERE folder_id=$1 AND file_name=$2",
+        Send("DELETE FROM scopra_protocol WHERE folder_id=$1 AND file_name=$2",
              Params().Int(componentFolderId).Bytes(fileName));
     }
 
   private:
     Result Exec(const char* sql, const Params& params = Params());
+    // A write whose result is only checked: pipelined inside a transaction.
+    void Send(const char* sql, const Params& params);
+    const std::string& PreparedName(const char* sql, int parameters);
+    // Checks the results of what was sent.
+    void Drain();
+    void LeavePipeline() {
+        if (pipeline_) {
+            Drain();
+            PQexitPipelineMode(conn_);
+            pipeline_ = false;
+        }
+    }
     [[noreturn]] void Fail();
     int64_t KeyId(const std::string& key, const std::string& unit);
     void CheckSchema(IndexAccess access);
@@ -229,6 +255,8 @@ class PostgresStore final : public IndexStore {
     PGconn* conn_ = nullptr;
     std::map<std::pair<std::string, std::string>, int64_t> keyIds_;
     std::map<std::string, std::string> prepared_;  // statement text: name
+    bool pipeline_ = false;
+    size_t queued_ = 0;  // sent in the pipeline, results not yet read
 };
 
 PostgresStore::PostgresStore(const std::string& connection, IndexAccess access) {
@@ -279,25 +307,89 @@ PostgresStore::PostgresStore(const std::string& connection, IndexAccess access) 
     }
 }
 
-Result PostgresStore::Exec(const char* sql, const Params& params) {
-    const std::vector<const char*> values = params.Values();
-    const std::vector<int> lengths = params.Lengths();
-    // Every statement is prepared once per session (the texts are this file's constants), so
-    // the server plans the many writes of an update once.
+// Every statement is prepared once per session (the texts are this file's constants), so
+// the server plans the many writes of an update once.
+const std::string& PostgresStore::PreparedName(const char* sql, int parameters) {
     auto prepared = prepared_.find(sql);
     if (prepared == prepared_.end()) {
         const std::string name = "s" + std::to_string(prepared_.size());
-        Result made(PQprepare(conn_, name.c_str(), sql, params.Count(), nullptr));
+        Result made(PQprepare(conn_, name.c_str(), sql, parameters, nullptr));
         if (made.Status() != PGRES_COMMAND_OK)
             Fail();
         prepared = prepared_.emplace(sql, name).first;
     }
-    Result result(PQexecPrepared(conn_, prepared->second.c_str(), params.Count(), values.data(),
-                                 lengths.data(), params.Formats().data(), 0));
+    return prepared->second;
+}
+
+Result PostgresStore::Exec(const char* sql, const Params& params) {
+    // A statement whose result is wanted waits for the pipeline and runs on its own.
+    const bool pipelined = pipeline_;
+    LeavePipeline();
+    const std::vector<const char*> values = params.Values();
+    const std::vector<int> lengths = params.Lengths();
+    const std::string& name = PreparedName(sql, params.Count());
+    Result result(PQexecPrepared(conn_, name.c_str(), params.Count(), values.data(), lengths.data(),
+                                 params.Formats().data(), 0));
     const ExecStatusType status = result.Status();
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         Fail();
+    if (pipelined)
+        pipeline_ = PQenterPipelineMode(conn_) == 1;
     return result;
+}
+
+void PostgresStore::Send(const char* sql, const Params& params) {
+    if (!pipeline_) {
+        Exec(sql, params);
+        return;
+    }
+    if (!prepared_.contains(sql)) {
+        LeavePipeline();
+        PreparedName(sql, params.Count());
+        pipeline_ = PQenterPipelineMode(conn_) == 1;
+        if (!pipeline_) {
+            Exec(sql, params);
+            return;
+        }
+    }
+    const std::vector<const char*> values = params.Values();
+    const std::vector<int> lengths = params.Lengths();
+    if (PQsendQueryPrepared(conn_, prepared_.at(sql).c_str(), params.Count(), values.data(),
+                            lengths.data(), params.Formats().data(), 0) != 1)
+        Fail();
+    // Results are read now and then, so that neither side's buffers fill up.
+    if (++queued_ >= 256)
+        Drain();
+}
+
+void PostgresStore::Drain() {
+    if (queued_ == 0)
+        return;
+    queued_ = 0;
+    if (PQpipelineSync(conn_) != 1)
+        Fail();
+    std::string failure;
+    for (;;) {
+        PGresult* result = PQgetResult(conn_);
+        if (result == nullptr) {
+            if (PQstatus(conn_) != CONNECTION_OK)
+                Fail();
+            continue;  // the end of one statement's results
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_FATAL_ERROR && failure.empty())
+            failure = PQresultErrorMessage(result);
+        PQclear(result);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+    }
+    if (PQstatus(conn_) != CONNECTION_OK)
+        Fail();
+    if (!failure.empty()) {
+        while (!failure.empty() && failure.back() == '\n')
+            failure.pop_back();
+        throw IndexError(where_ + ": " + failure);
+    }
 }
 
 void PostgresStore::Fail() {
@@ -459,7 +551,7 @@ void PostgresStore::PutProtocol(int64_t componentFolderId, const IndexedProtocol
         names.push_back(verdict.name);
     }
     const ProtocolNameParts parts = SplitProtocolName(p.file.name);
-    Exec(
+    Send(
         "WITH p AS (INSERT INTO scopra_protocol(folder_id, file_name, batch_key, number_key,"
         " number_key_reversed, size, mtime, inode, readable, error, time, result, caption,"
         " remark, error_code, component, batch, part_index, device, program)"
