@@ -47,10 +47,12 @@ constexpr const char* kSchema =
     " result integer NOT NULL, name bytea NOT NULL, PRIMARY KEY(protocol_id, section));"
     "CREATE TABLE scopra_characteristic_key(id bigserial PRIMARY KEY, key text NOT NULL,"
     " unit text NOT NULL, UNIQUE(key, unit));"
-    "CREATE TABLE scopra_characteristic(protocol_id bigint NOT NULL"
-    " REFERENCES scopra_protocol(id) ON DELETE CASCADE, key_id bigint NOT NULL"
-    " REFERENCES scopra_characteristic_key(id), value double precision,"
-    " PRIMARY KEY(protocol_id, key_id));";
+    // A protocol's characteristics in one row: keys (of scopra_characteristic_key) and values
+    // side by side. A row per value would cost PostgreSQL some 80 bytes each, ten times
+    // the value; unnest(key_ids, vals) gives the pairs back.
+    "CREATE TABLE scopra_characteristic(protocol_id bigint PRIMARY KEY"
+    " REFERENCES scopra_protocol(id) ON DELETE CASCADE, key_ids integer[] NOT NULL,"
+    " vals double precision[] NOT NULL);";
 
 // Parameters of one statement: numbers and texts in text form, bytes in binary form.
 class Params {
@@ -557,8 +559,8 @@ void PostgresStore::PutProtocol(int64_t componentFolderId, const IndexedProtocol
         " remark, error_code, component, batch, part_index, device, program)"
         " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17,"
         " $18, $19, $20) RETURNING id),"
-        " c AS (INSERT INTO scopra_characteristic(protocol_id, key_id, value)"
-        " SELECT p.id, u.k, u.v FROM p, unnest($21::bigint[], $22::float8[]) AS u(k, v))"
+        " c AS (INSERT INTO scopra_characteristic(protocol_id, key_ids, vals)"
+        " SELECT p.id, $21::int[], $22::float8[] FROM p WHERE cardinality($21::int[]) > 0)"
         " INSERT INTO scopra_plugin_verdict(protocol_id, section, result, name)"
         " SELECT p.id, u.s, u.r, u.n FROM p, unnest($23::int[], $24::int[], $25::bytea[])"
         " AS u(s, r, n)",
