@@ -9,10 +9,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "analytics/characteristics.h"
 #include "archive/index_update.h"
 #include "archive/sqlite_store.h"
 #include "index_fixture.h"
+#include "protocol/load_protocol.h"
 #include "run_cli.h"
+#include "selection/candidates.h"
 
 namespace scopra {
 namespace {
@@ -74,6 +81,33 @@ class IndexDifferentialTest : public testing::IndexFixture,
         }
     }
     std::unique_ptr<testing::PrivateDatabase> database_;
+    // The characteristics of a few protocols are those the analytics take from the file.
+    void ExpectCharacteristicsKept(IndexStore& store) {
+        std::map<int64_t, DayFolderRow> days;
+        for (DayFolderRow& day : store.DayFolders())
+            days.emplace(day.id, std::move(day));
+        size_t checked = 0;
+        for (const ComponentFolderRow& folder : store.ComponentFolders()) {
+            const DayFolderRow& day = days.at(folder.dayId);
+            const std::string path = Root() + day.year + '/' + day.day + '/' + folder.name + '/';
+            for (const std::string& name : ListEntries(path, EntryKind::Files)) {
+                if (checked++ % 37 != 0)
+                    continue;
+                std::vector<std::tuple<std::string, double, std::string>> expected;
+                for (const CharacteristicValue& value :
+                     ExtractCharacteristics(LoadProtocol(path + name)))
+                    expected.emplace_back(value.key, value.value, value.unit);
+                std::vector<std::tuple<std::string, double, std::string>> kept;
+                for (const CharacteristicEntry& entry : store.Characteristics(folder.id, name))
+                    kept.emplace_back(entry.key, entry.value, entry.unit);
+                std::sort(expected.begin(), expected.end());
+                std::sort(kept.begin(), kept.end());
+                EXPECT_EQ(kept, expected) << path << name;
+            }
+        }
+        EXPECT_GT(checked, 400u);
+    }
+
     void ExpectAllCases(IndexStore& store, const std::string& when) {
         for (const Case& c : Cases()) {
             SearchCriteria criteria = Criteria();
@@ -95,6 +129,8 @@ TEST_P(IndexDifferentialTest, SameRowsInTheSameOrderAsTheWalk) {
     EXPECT_GT(first.filesRead, 400u);
     EXPECT_EQ(first.unreadable, 1u);  // the pipe (a folder under a protocol name is no file)
     EXPECT_EQ(store->ProtocolCount(), static_cast<int64_t>(first.filesRead));
+
+    ExpectCharacteristicsKept(*store);
 
     // Fresh: every folder but the one with unreadable entries comes from the index.
     const SearchOutcome fresh = SearchWithIndex(Criteria(), *store);

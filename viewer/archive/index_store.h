@@ -132,6 +132,9 @@ class IndexStore {
     virtual void Query(const ProtocolQuery& query,
                        const std::function<void(IndexedRow&&)>& row) = 0;
     virtual int64_t ProtocolCount() = 0;
+    // The characteristics kept of one protocol (in no particular order).
+    virtual std::vector<CharacteristicEntry> Characteristics(int64_t componentFolderId,
+                                                             const std::string& fileName) = 0;
 
     // Writing, between Begin and Commit; a failure throws IndexError and leaves the index as
     // it was before Begin. Ids are those of the rows above.

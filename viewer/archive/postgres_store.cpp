@@ -178,6 +178,8 @@ class PostgresStore final : public IndexStore {
     std::vector<ComponentFolderRow> ComponentFolders() override;
     std::vector<FileState> Files(int64_t componentFolderId) override;
     void Query(const ProtocolQuery& query, const std::function<void(IndexedRow&&)>& row) override;
+    std::vector<CharacteristicEntry> Characteristics(int64_t componentFolderId,
+                                                     const std::string& fileName) override;
     int64_t ProtocolCount() override {
         return Exec("SELECT count(*) FROM scopra_protocol").Int(0, 0);
     }
@@ -515,6 +517,24 @@ void PostgresStore::Query(const ProtocolQuery& query,
         row(IndexedRow{r.Int(i, 0), r.Bytes(i, 1), static_cast<int32_t>(r.Int(i, 2)),
                        static_cast<int32_t>(r.Int(i, 3)), r.Bytes(i, 4), r.Bytes(i, 5)});
     }
+}
+
+std::vector<CharacteristicEntry> PostgresStore::Characteristics(int64_t componentFolderId,
+                                                                const std::string& fileName) {
+    const Result r = Exec(
+        "SELECT k.key, u.v, k.unit FROM scopra_protocol p"
+        " JOIN scopra_characteristic c ON c.protocol_id=p.id,"
+        " unnest(c.key_ids, c.vals) AS u(k, v) JOIN scopra_characteristic_key k ON k.id=u.k"
+        " WHERE p.folder_id=$1 AND p.file_name=$2",
+        Params().Int(componentFolderId).Bytes(fileName));
+    std::vector<CharacteristicEntry> entries;
+    for (int i = 0; i < r.Rows(); ++i) {
+        double value = 0;
+        const std::string_view text = r.Cell(i, 1);
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        entries.push_back({std::string(r.Cell(i, 0)), value, std::string(r.Cell(i, 2))});
+    }
+    return entries;
 }
 
 int64_t PostgresStore::KeyId(const std::string& key, const std::string& unit) {

@@ -97,6 +97,7 @@ class Statement {
         }
     }
     int64_t ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+    double ColumnReal(int column) const { return sqlite3_column_double(stmt_, column); }
     std::string ColumnBlob(int column) const {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
         const int size = sqlite3_column_bytes(stmt_, column);
@@ -180,6 +181,8 @@ class SqliteStore final : public IndexStore {
     std::vector<FileState> Files(int64_t componentFolderId) override;
     void Query(const ProtocolQuery& query, const std::function<void(IndexedRow&&)>& row) override;
     int64_t ProtocolCount() override;
+    std::vector<CharacteristicEntry> Characteristics(int64_t componentFolderId,
+                                                     const std::string& fileName) override;
 
     void Begin() override { Exec("BEGIN IMMEDIATE"); }
     void Commit() override { Exec("COMMIT"); }
@@ -390,6 +393,19 @@ void SqliteStore::Query(const ProtocolQuery& query, const std::function<void(Ind
 int64_t SqliteStore::ProtocolCount() {
     Statement& s = Prepared("SELECT count(*) FROM protocol");
     return s.Step() ? s.ColumnInt(0) : 0;
+}
+
+std::vector<CharacteristicEntry> SqliteStore::Characteristics(int64_t componentFolderId,
+                                                              const std::string& fileName) {
+    std::vector<CharacteristicEntry> entries;
+    Statement& s = Prepared(
+        "SELECT k.key, c.value, k.unit FROM protocol p"
+        " JOIN characteristic c ON c.protocol_id=p.id JOIN characteristic_key k ON k.id=c.key_id"
+        " WHERE p.folder_id=? AND p.file_name=?");
+    s.Int(componentFolderId).Blob(fileName);
+    while (s.Step())
+        entries.push_back({s.ColumnBlob(0), s.ColumnReal(1), s.ColumnBlob(2)});
+    return entries;
 }
 
 int64_t SqliteStore::AddDayFolder(const std::string& year, const std::string& day) {
