@@ -3,7 +3,7 @@
 # everything is already there.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache lld
     clang libclang-rt-14-dev clang-format clang-tidy
     libgtest-dev libgmock-dev libbenchmark-dev libharfbuzz-dev
     qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libdeflate-dev libacl1-dev acl attr

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,11 +36,13 @@
 #include "selection/archive_search.h"
 #include "selection/browse_layout.h"
 #include "selection/browse_list_model.h"
+#include "selection/browse_page.h"
 #include "selection/checked_date_edit.h"
 #include "selection/folder_tree.h"
 #include "selection/found_list_model.h"
 #include "selection/measure_date_text.h"
 #include "selection/protocol_list_view.h"
+#include "selection/search_page.h"
 #include "util/dates.h"
 #include "util/translate.h"
 
@@ -99,10 +102,10 @@ class FileDialogTest : public ::testing::Test {
         env.desktopPath = root_;
         env.mountTable = [] { return std::string(); };
         Tree()->SetEnvironment(env);
-        form_.SetDocumentsFolder(root_);
+        Browser()->SetDocumentsFolder(root_);
         QObject::connect(&form_, &TFileDialogForm::protocolsChosen,
                          [this](const QStringList& paths) { handedOver_.push_back(paths); });
-        form_.SetTodayClock([] { return CalendarDay{2024, 3, 17}; });  // a Sunday
+        Searcher()->SetTodayClock([] { return CalendarDay{2024, 3, 17}; });  // a Sunday
     }
     void TearDown() override { form_.hide(); }
 
@@ -113,27 +116,46 @@ class FileDialogTest : public ::testing::Test {
         return child;
     }
     TFolderTree* Tree() { return form_.findChild<TFolderTree*>(QStringLiteral("SFolderTree")); }
+    SearchPage* Searcher() { return form_.SearchPageWidget(); }
+    BrowsePage* Browser() { return form_.BrowsePageWidget(); }
+    // A click on a list's column header.
+    void ClickHeader(const char* list, int column) {
+        QHeaderView* header = Child<ProtocolListView>(list)->ReportView()->header();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    }
+    // A folder typed into the browse page's edit, then Enter.
+    void GoTo(const QString& folder) {
+        auto* edit = Child<QLineEdit>("SEditDirectory");
+        edit->clear();
+        QTest::keyClicks(edit, folder);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
     QStringList FoundNames() {
         QStringList names;
-        for (int row = 0; row < form_.FoundModel()->rowCount(); ++row)
-            names << QString::fromStdString(form_.FoundModel()->Row(row).fileName);
+        for (int row = 0; row < Searcher()->FoundModel()->rowCount(); ++row)
+            names << QString::fromStdString(Searcher()->FoundModel()->Row(row).fileName);
         return names;
     }
     QStringList BrowseNames() {
         QStringList names;
-        for (int row = 0; row < form_.BrowseModel()->rowCount(); ++row)
-            names << QString::fromStdString(form_.BrowseModel()->Entry(row).name);
+        for (int row = 0; row < Browser()->BrowseModel()->rowCount(); ++row)
+            names << QString::fromStdString(Browser()->BrowseModel()->Entry(row).name);
         return names;
     }
     void ChooseRange(DateRange range) {
         auto* combo = Child<QComboBox>("AComboRange");
-        combo->setCurrentIndex(static_cast<int>(range));
-        form_.AComboRangeChange();
+        // As the arrow keys choose it: from the entry above (or below the first one).
+        const int index = static_cast<int>(range);
+        combo->setCurrentIndex(index == 0 ? 1 : index - 1);
+        QTest::keyClick(combo, index == 0 ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(combo->currentIndex(), index);
     }
     // "Suchen", and back once the search has ended.
     void Search() {
         Child<QPushButton>("AButtonSearch")->click();
-        ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
+        ASSERT_TRUE(test::WaitUntil([this] { return !Searcher()->Searching(); }));
     }
     void Select(ProtocolListView* view, std::initializer_list<int> rows) {
         QItemSelectionModel* selection = view->SelectionModel();
@@ -163,7 +185,7 @@ TEST_F(FileDialogTest, ShowsTheSearchPageWithItsDefaults) {
     EXPECT_EQ(Child<QPushButton>("AButtonCheck")->text(), "Abwählen");
     EXPECT_EQ(Child<QPushButton>("AButtonCancel")->text(), "Schließen");
     EXPECT_EQ(form_.StatusText(), "Keine Dateien gefunden");
-    EXPECT_EQ(form_.DataDirectory(), data_);
+    EXPECT_EQ(Searcher()->DataDirectory(), data_);
 }
 
 TEST_F(FileDialogTest, DatePresetsFollowTheClock) {
@@ -190,14 +212,15 @@ TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
     form_.ShowDialog();
     Search();
     EXPECT_EQ(FoundNames(), QStringList({"B2~000.txt", "A1~001.txt", "A1~002.txt", "B2~001.txt"}));
-    EXPECT_EQ(form_.FoundCount(), 4);
+    EXPECT_EQ(Searcher()->FoundCount(), 4);
     EXPECT_EQ(form_.StatusText(), "4 Dateien gefunden");
-    EXPECT_EQ(form_.FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::Ascending);
+    EXPECT_EQ(Searcher()->FoundModel()->Marker(FoundListModel::kMeasureDate),
+              SortMarker::Ascending);
     EXPECT_TRUE(Child<QPushButton>("AButtonOpen")->isEnabled());
     EXPECT_FALSE(form_.AbortForm()->isVisible());
-    const QModelIndex folder = form_.FoundModel()->index(1, FoundListModel::kFolder);
+    const QModelIndex folder = Searcher()->FoundModel()->index(1, FoundListModel::kFolder);
     EXPECT_EQ(folder.data().toString(), "2024/0315/Welle");
-    EXPECT_EQ(form_.FoundModel()->index(2, FoundListModel::kResult).data().toString(), "NIO");
+    EXPECT_EQ(Searcher()->FoundModel()->index(2, FoundListModel::kResult).data().toString(), "NIO");
 
     // Unchecking two selected rows with the toggle, then opening the rest in list order.
     auto* view = Child<ProtocolListView>("AFileView");
@@ -205,9 +228,9 @@ TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
     auto* check = Child<QPushButton>("AButtonCheck");
     check->click();
     EXPECT_EQ(check->text(), "Auswählen");
-    EXPECT_FALSE(form_.FoundModel()->Checked(0));
-    EXPECT_FALSE(form_.FoundModel()->Checked(2));
-    EXPECT_TRUE(form_.FoundModel()->Checked(1));
+    EXPECT_FALSE(Searcher()->FoundModel()->Checked(0));
+    EXPECT_FALSE(Searcher()->FoundModel()->Checked(2));
+    EXPECT_TRUE(Searcher()->FoundModel()->Checked(1));
     Select(view, {1});  // a checked row puts the toggle up again
     EXPECT_FALSE(check->isChecked());
     EXPECT_EQ(check->text(), "Abwählen");
@@ -220,7 +243,7 @@ TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
     EXPECT_TRUE(form_.isVisible());  // the dialog stays open behind the viewer
 
     for (int row = 0; row < 4; ++row)
-        form_.FoundModel()->SetChecked(row, false);
+        Searcher()->FoundModel()->SetChecked(row, false);
     Child<QPushButton>("AButtonOpen")->click();
     EXPECT_EQ(handedOver_.size(), 1u);  // nothing checked: nothing opens, and the user is told
     EXPECT_EQ(form_.StatusText(), "Keine Datei angehakt: geöffnet werden nur angehakte Dateien");
@@ -229,9 +252,9 @@ TEST_F(FileDialogTest, SearchListsSortedByDateAndOpensTheCheckedRows) {
 TEST_F(FileDialogTest, DoubleClickOnAFoundRowOpensThatRowInTheViewer) {
     form_.ShowDialog();
     Search();
-    form_.FoundModel()->SetChecked(1, false);  // checked or not, the row clicked opens
+    Searcher()->FoundModel()->SetChecked(1, false);  // checked or not, the row clicked opens
     QTreeView* report = Child<ProtocolListView>("AFileView")->ReportView();
-    const QModelIndex date = form_.FoundModel()->index(1, FoundListModel::kMeasureDate);
+    const QModelIndex date = Searcher()->FoundModel()->index(1, FoundListModel::kMeasureDate);
     DoubleClick(report->viewport(), report->visualRect(date).center());
     ASSERT_EQ(handedOver_.size(), 1u);
     EXPECT_EQ(handedOver_[0], QStringList{data_ + "2024/0315/Welle/A1~001.txt"});
@@ -239,13 +262,13 @@ TEST_F(FileDialogTest, DoubleClickOnAFoundRowOpensThatRowInTheViewer) {
     // Two quick clicks on a check box only toggle it.
     QStyleOptionViewItem option;
     option.initFrom(report);
-    option.rect = report->visualRect(form_.FoundModel()->index(2, FoundListModel::kFileName));
+    option.rect = report->visualRect(Searcher()->FoundModel()->index(2, FoundListModel::kFileName));
     option.features = QStyleOptionViewItem::HasCheckIndicator;
     const QRect check =
         report->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, report);
     DoubleClick(report->viewport(), check.center());
     EXPECT_EQ(handedOver_.size(), 1u);
-    EXPECT_TRUE(form_.FoundModel()->Checked(2));  // toggled twice
+    EXPECT_TRUE(Searcher()->FoundModel()->Checked(2));  // toggled twice
 }
 
 // 300 results in the list style: every one can be scrolled to, each with its whole name.
@@ -259,7 +282,7 @@ TEST_F(FileDialogTest, ListStyleShowsEveryResultWithItsWholeName) {
     form_.ShowDialog();
     Child<QToolButton>("AButtonList")->click();
     Search();
-    FoundListModel* model = form_.FoundModel();
+    FoundListModel* model = Searcher()->FoundModel();
     ASSERT_EQ(model->rowCount(), 304);
     QListView* list = Child<ProtocolListView>("AFileView")->ListView();
     for (int i = 0; i < 5; ++i)
@@ -280,16 +303,19 @@ TEST_F(FileDialogTest, ListStyleShowsEveryResultWithItsWholeName) {
 TEST_F(FileDialogTest, HeaderClicksReverseTheOrderAndMoveTheMarker) {
     form_.ShowDialog();
     Search();
-    form_.AFileViewColumnClick(FoundListModel::kMeasureDate);
+    ClickHeader("AFileView", FoundListModel::kMeasureDate);
     EXPECT_EQ(FoundNames().front(), "B2~001.txt");
-    EXPECT_EQ(form_.FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::Descending);
-    EXPECT_FALSE(form_.FoundModel()
+    EXPECT_EQ(Searcher()->FoundModel()->Marker(FoundListModel::kMeasureDate),
+              SortMarker::Descending);
+    EXPECT_FALSE(Searcher()
+                     ->FoundModel()
                      ->headerData(FoundListModel::kMeasureDate, Qt::Horizontal, Qt::DecorationRole)
                      .isNull());
-    form_.AFileViewColumnClick(FoundListModel::kFileName);
+    ClickHeader("AFileView", FoundListModel::kFileName);
     EXPECT_EQ(FoundNames(), QStringList({"A1~001.txt", "A1~002.txt", "B2~000.txt", "B2~001.txt"}));
-    EXPECT_EQ(form_.FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::None);
-    EXPECT_TRUE(form_.FoundModel()
+    EXPECT_EQ(Searcher()->FoundModel()->Marker(FoundListModel::kMeasureDate), SortMarker::None);
+    EXPECT_TRUE(Searcher()
+                    ->FoundModel()
                     ->headerData(FoundListModel::kMeasureDate, Qt::Horizontal, Qt::DecorationRole)
                     .isNull());
 }
@@ -330,7 +356,7 @@ TEST_F(FileDialogTest, TheBoxComesUpAtOnceAndTheSearchRunsBehindIt) {
     std::atomic<int> runs{0};
     std::atomic<bool> elsewhere{false};
     std::atomic<bool> release{false};
-    form_.SetSearchRun([&](const SearchCriteria& criteria, const SearchObserver& observer) {
+    Searcher()->SetSearchRun([&](const SearchCriteria& criteria, const SearchObserver& observer) {
         ++runs;
         elsewhere = std::this_thread::get_id() != gui;
         HoldUntil([&] { return release.load(); });
@@ -341,7 +367,7 @@ TEST_F(FileDialogTest, TheBoxComesUpAtOnceAndTheSearchRunsBehindIt) {
     QTest::mouseClick(search, Qt::LeftButton);
     ASSERT_NE(form_.AbortForm(), nullptr);
     EXPECT_TRUE(form_.AbortForm()->isVisible());
-    EXPECT_TRUE(form_.Searching());
+    EXPECT_TRUE(Searcher()->Searching());
     ASSERT_TRUE(test::WaitUntil([&] { return runs == 1; }));
     EXPECT_TRUE(elsewhere);
 
@@ -351,10 +377,10 @@ TEST_F(FileDialogTest, TheBoxComesUpAtOnceAndTheSearchRunsBehindIt) {
     QTimer::singleShot(0, &form_, [&] { answered = true; });
     EXPECT_TRUE(test::WaitUntil([&] { return answered; }, 1000));
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(form_.Searching());
+    EXPECT_TRUE(Searcher()->Searching());
 
     release = true;
-    ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
+    ASSERT_TRUE(test::WaitUntil([this] { return !Searcher()->Searching(); }));
     EXPECT_FALSE(form_.AbortForm()->isVisible());
     EXPECT_EQ(FoundNames(), QStringList({"B2~000.txt", "A1~001.txt", "A1~002.txt", "B2~001.txt"}));
     EXPECT_EQ(runs, 1);
@@ -366,7 +392,7 @@ TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {
     TAbortForm abort;
     form_.SetAbortForm(&abort);
     // The real search, held after its first row until it is asked to stop.
-    form_.SetSearchRun([](const SearchCriteria& criteria, const SearchObserver& observer) {
+    Searcher()->SetSearchRun([](const SearchCriteria& criteria, const SearchObserver& observer) {
         SearchObserver held = observer;
         held.found = [&observer](const FoundProtocol& found) {
             observer.found(found);
@@ -376,17 +402,17 @@ TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {
     });
     form_.ShowDialog();
     QTest::mouseClick(Child<QPushButton>("AButtonSearch"), Qt::LeftButton);
-    ASSERT_TRUE(test::WaitUntil([this] { return form_.FoundModel()->rowCount() == 1; }));
-    EXPECT_TRUE(form_.Searching());
+    ASSERT_TRUE(test::WaitUntil([this] { return Searcher()->FoundModel()->rowCount() == 1; }));
+    EXPECT_TRUE(Searcher()->Searching());
     EXPECT_TRUE(abort.isVisible());
     EXPECT_EQ(abort.ProgressBar->maximum(), 3);  // four candidates
     EXPECT_FALSE(abort.LabelStatus->text().isEmpty());
 
     QTest::mouseClick(abort.ButtonCancel, Qt::LeftButton);
-    ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
+    ASSERT_TRUE(test::WaitUntil([this] { return !Searcher()->Searching(); }));
     EXPECT_FALSE(abort.isVisible());
-    EXPECT_EQ(form_.FoundModel()->rowCount(), 1);
-    EXPECT_EQ(form_.FoundCount(), 1);
+    EXPECT_EQ(Searcher()->FoundModel()->rowCount(), 1);
+    EXPECT_EQ(Searcher()->FoundCount(), 1);
     EXPECT_EQ(form_.StatusText(), "Eine Datei gefunden");
     EXPECT_EQ(abort.windowTitle(), "Messprotokolle durchsuchen");
     EXPECT_EQ(abort.size(), QSize(385, 120));
@@ -395,9 +421,30 @@ TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {
     QTest::mouseClick(Child<QPushButton>("AButtonSearch"), Qt::LeftButton);
     EXPECT_TRUE(abort.ButtonCancel->isEnabled());
     QTest::keyClick(&abort, Qt::Key_Escape);  // Escape cancels as well
-    ASSERT_TRUE(test::WaitUntil([this] { return !form_.Searching(); }));
+    ASSERT_TRUE(test::WaitUntil([this] { return !Searcher()->Searching(); }));
     EXPECT_FALSE(abort.isVisible());
-    EXPECT_LE(form_.FoundModel()->rowCount(), 1);
+    EXPECT_LE(Searcher()->FoundModel()->rowCount(), 1);
+}
+
+// A search started with Enter behind the program's progress box: once the box has gone, the
+// dialog has the keyboard again, on "Öffnen", so that a second Enter opens what was found.
+TEST_F(FileDialogTest, AfterASearchEnterOpensWhatWasFound) {
+    TAbortForm abort;  // a window of its own, as the program's box is
+    form_.SetAbortForm(&abort);
+    form_.ShowDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    Child<QLineEdit>("AEditComp")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(test::WaitUntil([this] { return !Searcher()->Searching(); }));
+    ASSERT_EQ(Searcher()->FoundCount(), 4);
+
+    EXPECT_TRUE(test::WaitUntil([this] { return QApplication::activeWindow() == &form_; }));
+    EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>("AButtonOpen"));
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyClick(keyboard, Qt::Key_Return);
+    ASSERT_EQ(handedOver_.size(), 1u);
+    EXPECT_EQ(handedOver_[0].size(), 4);
 }
 
 TEST_F(FileDialogTest, AndererPfadSearchesAnotherFolderUntilShownAgain) {
@@ -408,17 +455,17 @@ TEST_F(FileDialogTest, AndererPfadSearchesAnotherFolderUntilShownAgain) {
     form_.SetFolderChooser(&chooser);
     Child<QPushButton>("AButtonBase")->click();
     EXPECT_EQ(chooser.captions, QStringList{"Anderes Datenverzeichnis wählen"});
-    EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
-    EXPECT_EQ(form_.FoundModel()->rowCount(), 0);
+    EXPECT_EQ(Searcher()->DataDirectory(), data_ + "2024/");
+    EXPECT_EQ(Searcher()->FoundModel()->rowCount(), 0);
     EXPECT_EQ(form_.StatusText(), "Datenverzeichnis: " + data_ + "2024/");
 
     chooser.answer.clear();
     Child<QPushButton>("AButtonBase")->click();
-    EXPECT_EQ(form_.DataDirectory(), data_ + "2024/");
+    EXPECT_EQ(Searcher()->DataDirectory(), data_ + "2024/");
 
     form_.hide();
     form_.ShowDialog();
-    EXPECT_EQ(form_.DataDirectory(), data_);
+    EXPECT_EQ(Searcher()->DataDirectory(), data_);
 }
 
 TEST_F(FileDialogTest, BrowsePageListsFoldersAndProtocolsAndOpensThem) {
@@ -432,42 +479,81 @@ TEST_F(FileDialogTest, BrowsePageListsFoldersAndProtocolsAndOpensThem) {
     form_.ShowDialog();
     Child<QTabWidget>("PageControl")->setCurrentIndex(TFileDialogForm::kBrowsePage);
     EXPECT_EQ(form_.StatusText(), "Keine Dateien ausgewählt");
-    form_.GoToFolder(folder);
+    GoTo(folder);
     EXPECT_EQ(Child<QLineEdit>("SEditDirectory")->text(), folder);
     EXPECT_EQ(BrowseNames(), QStringList({"a~1.txt", "b-sub", "c~1.txt"}));
 
     // "Messdatum": protocols by time, the folder equal to everything keeps its place.
-    form_.SFileViewColumnClick(BrowseListModel::kMeasureDate);
+    ClickHeader("SFileView", BrowseListModel::kMeasureDate);
     EXPECT_EQ(BrowseNames(), QStringList({"c~1.txt", "b-sub", "a~1.txt"}));
-    form_.SFileViewColumnClick(BrowseListModel::kName);
+    ClickHeader("SFileView", BrowseListModel::kName);
 
     auto* view = Child<ProtocolListView>("SFileView");
     auto* open = Child<QPushButton>("SButtonOpen");
     EXPECT_FALSE(open->isEnabled());
     Select(view, {0, 2});
     EXPECT_TRUE(open->isEnabled());
-    EXPECT_EQ(form_.SelectedCount(), 2);
+    EXPECT_EQ(Browser()->SelectedCount(), 2);
     EXPECT_EQ(form_.StatusText(), "2 Dateien ausgewählt");
     open->click();
     ASSERT_EQ(handedOver_.size(), 1u);
     EXPECT_EQ(handedOver_[0], QStringList({folder + "/a~1.txt", folder + "/c~1.txt"}));
 
     Select(view, {1});  // the folder
-    EXPECT_EQ(form_.BrowseOpenMode(), TFileDialogForm::kOpenFolder);
+    EXPECT_EQ(Browser()->BrowseOpenMode(), BrowsePage::kOpenFolder);
     open->click();
     EXPECT_EQ(Child<QLineEdit>("SEditDirectory")->text(), folder + "/b-sub");
     EXPECT_TRUE(BrowseNames().isEmpty());
     EXPECT_EQ(handedOver_.size(), 1u);
 }
 
+// The folder the user went to is there again when the dialog is shown the next time.
+TEST_F(FileDialogTest, TheBrowsePageKeepsItsFolderBetweenShowings) {
+    const QString folder = root_ + "/kept";
+    WriteProtocol(folder + "/k~1.txt", At(2024, 3, 2, 8), 0);
+    form_.ShowDialog();
+    Child<QTabWidget>("PageControl")->setCurrentIndex(TFileDialogForm::kBrowsePage);
+    GoTo(folder);
+    ASSERT_EQ(BrowseNames(), QStringList{"k~1.txt"});
+
+    QTest::mouseClick(Child<QPushButton>("SButtonCancel"), Qt::LeftButton);
+    ASSERT_FALSE(form_.isVisible());
+    form_.ShowDialog();
+    EXPECT_EQ(Child<QLineEdit>("SEditDirectory")->text(), folder);
+    EXPECT_EQ(Tree()->SelectedPath(), folder);
+    EXPECT_EQ(BrowseNames(), QStringList{"k~1.txt"});
+}
+
+// A documents folder that does not exist (never made, or removed since) stands for the home
+// folder: the page starts there, and so does its shortcut.
+TEST(FileDialogDocumentsTest, WithoutADocumentsFolderTheBrowsePageIsAtHome) {
+    const QString root = test::NewTempFolder(QStringLiteral("documents"));
+    const QString home = root + "/home";
+    QDir().mkpath(home + "/inside");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    {
+        TFileDialogForm form;  // the user's documents folder: home/Documents does not exist
+        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("SEditDirectory"));
+        form.ShowDialog();
+        EXPECT_EQ(edit->text(), home);
+
+        form.BrowsePageWidget()->SetDocumentsFolder(root + "/removed");
+        QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("SDocumentsDir")),
+                          Qt::LeftButton);
+        EXPECT_EQ(edit->text(), home);
+        form.hide();
+    }
+    qputenv("HOME", savedHome);
+}
+
 TEST_F(FileDialogTest, AFolderThatCannotBeOpenedLeadsToTheRoot) {
     form_.ShowDialog();
+    Child<QTabWidget>("PageControl")->setCurrentIndex(TFileDialogForm::kBrowsePage);
     auto* edit = Child<QLineEdit>("SEditDirectory");
-    edit->setText(root_ + "/does/not/exist");
-    edit->setModified(true);
-    form_.SEditDirectoryExit();
+    GoTo(root_ + "/does/not/exist");
     EXPECT_EQ(edit->text(), "/");
-    form_.SDataDirClick();
+    QTest::mouseClick(Child<QToolButton>("SDataDir"), Qt::LeftButton);
     EXPECT_EQ(edit->text(), data_.chopped(1));
     EXPECT_EQ(BrowseNames(), QStringList({"2024"}));
 }
@@ -492,7 +578,7 @@ TEST_F(FileDialogTest, TextsFollowTheLanguage) {
     QApplication::sendEvent(&form_, &change);
     EXPECT_EQ(form_.windowTitle(), "EN Protokolle öffnen");
     EXPECT_EQ(Child<QComboBox>("AComboRange")->itemText(0), "EN gestern");
-    EXPECT_EQ(form_.FoundModel()->headerData(0, Qt::Horizontal).toString(), "EN Dateiname");
+    EXPECT_EQ(Searcher()->FoundModel()->headerData(0, Qt::Horizontal).toString(), "EN Dateiname");
     EXPECT_EQ(form_.StatusText(), "EN Keine Dateien gefunden");
     SetTranslateHook({});
     QApplication::sendEvent(&form_, &change);
@@ -502,9 +588,9 @@ TEST(FileDialogLifetimeTest, ADialogDestroyedWhileShownReleasesItsTreeQuietly) {
     auto form = std::make_unique<TFileDialogForm>();
     const QString root = test::NewTempFolder(QStringLiteral("lifetime"));
     QDir().mkpath(root + "/sub");
-    form->SetDocumentsFolder(root);
+    form->BrowsePageWidget()->SetDocumentsFolder(root);
     form->ShowDialog();
-    form->GoToFolder(root + "/sub");
+    form->BrowsePageWidget()->GoToFolder(root + "/sub");
     form.reset();  // at program end the windows go while visible
     SUCCEED();
 }

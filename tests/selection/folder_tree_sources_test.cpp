@@ -136,7 +136,7 @@ TEST_F(FolderListing, AJobTellsWhenItsResultIsIn) {
     seen->job.reset();  // the job's thread holds the callback, the callback the job: break it
 }
 
-FolderNode Node(TFolderKind kind, std::string path, bool placeholder = false) {
+FolderNode Node(FolderKind kind, std::string path, bool placeholder = false) {
     FolderNode node;
     node.kind = kind;
     node.path = std::move(path);
@@ -145,22 +145,23 @@ FolderNode Node(TFolderKind kind, std::string path, bool placeholder = false) {
 }
 
 TEST(FolderNodeRules, KindsAndPaths) {
-    FolderNode folder = Node(fkFolder, "/data");
-    FolderNode desktop = Node(fkDesktop, "/home/u");
-    FolderNode placeholder = Node(fkNone, "", true);
+    FolderNode folder = Node(FolderKind::Folder, "/data");
+    FolderNode desktop = Node(FolderKind::Desktop, "/home/u");
+    FolderNode placeholder = Node(FolderKind::None, "", true);
     EXPECT_EQ(PathOfNode(&folder), "/data");
     EXPECT_EQ(PathOfNode(&desktop), "/home/u");
-    EXPECT_EQ(KindOf(&placeholder), fkNone);
-    EXPECT_EQ(KindOf(nullptr), fkNone);
+    EXPECT_EQ(KindOf(&placeholder), FolderKind::None);
+    EXPECT_EQ(KindOf(nullptr), FolderKind::None);
     EXPECT_EQ(PathOfNode(nullptr), "");
-    for (TFolderKind kind : {fkNetwork, fkRecycleBin, fkComputer, fkServer}) {
+    for (FolderKind kind :
+         {FolderKind::Network, FolderKind::RecycleBin, FolderKind::Computer, FolderKind::Server}) {
         FolderNode special = Node(kind, "//srv");
         EXPECT_EQ(PathOfNode(&special), "") << int(kind);
-        EXPECT_EQ(IsSpecialKind(kind), kind != fkServer) << int(kind);
+        EXPECT_EQ(IsSpecialKind(kind), kind != FolderKind::Server) << int(kind);
         EXPECT_FALSE(IsListedKind(kind)) << int(kind);
     }
-    EXPECT_TRUE(IsListedKind(fkFolder));
-    EXPECT_TRUE(IsListedKind(fkDesktop));
+    EXPECT_TRUE(IsListedKind(FolderKind::Folder));
+    EXPECT_TRUE(IsListedKind(FolderKind::Desktop));
 }
 
 }  // namespace

@@ -74,32 +74,32 @@ class FolderTreeTest : public ::testing::Test {
 };
 
 TEST_F(FolderTreeTest, BuildsTheSpecialNodesWithTheirKindsAndPaths) {
-    tree_.SetFolderOptions(foNetworkNeighborhood | foRecycleBin);
+    tree_.SetFolderOptions({.network = true, .recycleBin = true});
     tree_.SetActive(true);
     const FolderNode* desktop = tree_.DesktopNode();
     ASSERT_NE(desktop, nullptr);
     EXPECT_EQ(tree_.TopNodeCount(), 1);
-    EXPECT_EQ(tree_.NodeKind(desktop), fkDesktop);
+    EXPECT_EQ(tree_.NodeKind(desktop), FolderKind::Desktop);
     EXPECT_EQ(tree_.PathOf(desktop), home_);
-    EXPECT_EQ(tree_.NodeKind(tree_.ComputerNode()), fkComputer);
+    EXPECT_EQ(tree_.NodeKind(tree_.ComputerNode()), FolderKind::Computer);
     EXPECT_EQ(tree_.PathOf(tree_.ComputerNode()), "");
-    EXPECT_EQ(tree_.NodeKind(tree_.NetworkNode()), fkNetwork);
+    EXPECT_EQ(tree_.NodeKind(tree_.NetworkNode()), FolderKind::Network);
     EXPECT_EQ(tree_.NodePath(tree_.NetworkNode()), "//");
     EXPECT_EQ(tree_.PathOf(tree_.NetworkNode()), "");
-    EXPECT_EQ(tree_.NodeKind(tree_.RecycleBinNode()), fkRecycleBin);
-    EXPECT_EQ(tree_.NodeKind(nullptr), fkNone);
+    EXPECT_EQ(tree_.NodeKind(tree_.RecycleBinNode()), FolderKind::RecycleBin);
+    EXPECT_EQ(tree_.NodeKind(nullptr), FolderKind::None);
     EXPECT_EQ(desktop->parent, nullptr);
     EXPECT_TRUE(tree_.IsExpanded(desktop));
     EXPECT_TRUE(tree_.IsExpanded(tree_.ComputerNode()));
 
     const FolderNode* server = tree_.NetworkNode()->children.at(0).get();
-    EXPECT_EQ(tree_.NodeKind(server), fkServer);
+    EXPECT_EQ(tree_.NodeKind(server), FolderKind::Server);
     EXPECT_EQ(tree_.NodePath(server), "//server1");
     EXPECT_EQ(tree_.PathOf(server), "");
     EXPECT_EQ(tree_.PathOf(server->children.at(0).get()), root_ + QStringLiteral("/volA"));
     EXPECT_EQ(tree_.NodeText(server->children.at(0).get()), "archiv");
 
-    tree_.SetFolderOptions(0);
+    tree_.SetFolderOptions({});
     EXPECT_EQ(tree_.NetworkNode(), nullptr);
     EXPECT_EQ(tree_.RecycleBinNode(), nullptr);
     tree_.SetActive(false);
@@ -107,7 +107,7 @@ TEST_F(FolderTreeTest, BuildsTheSpecialNodesWithTheirKindsAndPaths) {
 }
 
 TEST_F(FolderTreeTest, DrivesKeepMountOrderWhileFoldersAreSortedByName) {
-    tree_.SetFolderOptions(foNetworkNeighborhood | foRecycleBin);
+    tree_.SetFolderOptions({.network = true, .recycleBin = true});
     tree_.SetActive(true);
     ASSERT_TRUE(test::WaitUntil([&] { return tree_.IsLoaded(tree_.DesktopNode()); }));
     QStringList drives = ChildTexts(tree_.ComputerNode());
@@ -118,13 +118,36 @@ TEST_F(FolderTreeTest, DrivesKeepMountOrderWhileFoldersAreSortedByName) {
                                            QStringLiteral("beta"), QStringLiteral("data"),
                                            QStringLiteral("gamma")}));
     for (int i = 0; i < 3; ++i) {
-        TFolderKind kind = tree_.NodeKind(tree_.DesktopNode()->children.at(i).get());
-        EXPECT_TRUE(kind == fkComputer || kind == fkNetwork || kind == fkRecycleBin) << i;
+        FolderKind kind = tree_.NodeKind(tree_.DesktopNode()->children.at(i).get());
+        EXPECT_TRUE(kind == FolderKind::Computer || kind == FolderKind::Network ||
+                    kind == FolderKind::RecycleBin)
+            << i;
     }
-    tree_.SetDisplayMode(dmUppercase);
+    tree_.SetDisplayMode(NodeTextCase::Upper);
     EXPECT_TRUE(ChildTexts(tree_.DesktopNode()).contains(QStringLiteral("ALPHA")));
     EXPECT_EQ(tree_.PathOf(ChildNamed(tree_.DesktopNode(), QStringLiteral("ALPHA"))),
               home_ + QStringLiteral("/Alpha"));
+}
+
+// The nodes live in the model: without any view it lists a branch when one is opened.
+TEST_F(FolderTreeTest, TheModelListsABranchWhenItIsOpened) {
+    FolderTreeModel model;
+    model.SetEnvironment(env_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.SetActive(true);
+    ASSERT_TRUE(test::WaitUntil([&] { return model.DesktopNode()->loaded; }));
+    const FolderNode* data = model.FindNode(home_ + QStringLiteral("/data"), false);
+    ASSERT_NE(data, nullptr);
+    const QModelIndex index = model.IndexOf(data);
+    EXPECT_TRUE(model.hasChildren(index));
+    EXPECT_EQ(model.rowCount(index), 0);
+    model.FetchBranch(data);
+    EXPECT_TRUE(model.IsLoading(data));
+    ASSERT_TRUE(test::WaitUntil([&] { return data->loaded; }));
+    ASSERT_EQ(model.rowCount(index), 1);
+    EXPECT_EQ(model.index(0, 0, index).data().toString(), "2004");
+    model.SetActive(false);
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(FolderTreeTest, SelectPathRules) {
@@ -144,7 +167,7 @@ TEST_F(FolderTreeTest, SelectPathRules) {
     EXPECT_EQ(tree_.PathOf(tree_.SelectPath(root_ + QStringLiteral("/volB/x"))),
               root_ + QStringLiteral("/volB/x"));
     EXPECT_EQ(tree_.NodeKind(tree_.SelectPath(root_ + QStringLiteral("/volB/x"))->parent),
-              fkFolder);
+              FolderKind::Folder);
     EXPECT_EQ(tree_.NodeText(tree_.SelectPath(QStringLiteral("/"))), "Dateisystem");
     // Empty and relative paths select nothing.
     EXPECT_EQ(tree_.SelectPath(QString()), nullptr);

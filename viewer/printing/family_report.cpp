@@ -13,7 +13,6 @@
 #include "protocol/load_protocol.h"
 #include "util/codepage.h"
 #include "util/numbers.h"
-#include "util/trace.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -42,7 +41,6 @@ int FamilyReportPage::CountedTotal() const {
 }
 
 bool FamilyReportPage::Gather(const std::vector<std::string>& files, ReportProgress* progress) {
-    TraceText(">>> StatHeaderBandBeforePrint");
     State& s = *state_;
     TChartData& chart = s.data;
     chart.ClearCurves(false);

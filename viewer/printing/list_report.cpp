@@ -6,7 +6,6 @@
 #include "protocol/load_protocol.h"
 #include "protocol/result_texts.h"
 #include "util/codepage.h"
-#include "util/trace.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -34,7 +33,6 @@ void DrawListHead(ReportCanvas& c, int fileCount) {
 }
 
 void DrawListRow(ReportCanvas& c, const std::string& file, int row) {
-    TraceText(">>> ListDetailBandBeforePrint");
     const ProtocolBasics b = LoadProtocolBasics(file);
     // Every second row is shaded, starting with the second.
     if (row % 2 == 1) {

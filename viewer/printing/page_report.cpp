@@ -18,7 +18,6 @@
 #include "protocol/load_protocol.h"
 #include "util/codepage.h"
 #include "util/shorten_path.h"
-#include "util/trace.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -48,7 +47,6 @@ double RowTop(int n) {  // n = 1..10
 }
 
 void DrawHead(ReportCanvas& c, const PageContent& page, ReportChart& chart) {
-    TraceText(">>> PageHeaderBandBeforePrint");
     const TextStyle text7{7};
     const TextStyle bold7{7, true};
     // The path, shortened until it fits its label (1170 screen pixels of the printer
@@ -164,7 +162,6 @@ void DrawHead(ReportCanvas& c, const PageContent& page, ReportChart& chart) {
 }
 
 void DrawBox(ReportCanvas& c, const PageBox& box) {
-    TraceText(">>> PageDetailBandBeforePrint");
     c.Shape(0, 0, 16.404, 24.871, Shade(box.shade));
     c.Shape(16.140, 0, 73.025, 24.871, QColor());
     c.HLine(16.140, 10.583, 73.025, 0.25);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -23,9 +24,13 @@
 #include "printing/pdf_output.h"
 #include "printing/printer_dialog_form.h"
 #include "printing/report_logo.h"
-#include "util/trace.h"
 
 namespace scopra {
+
+// Off unless asked for (QT_LOGGING_RULES="scopra.print.debug=true"): what a print run covers.
+namespace {
+Q_LOGGING_CATEGORY(lcPrint, "scopra.print", QtInfoMsg)
+}  // namespace
 
 // One report drawn off the GUI thread: how far the drawing has come, and what it gave.
 struct TPrintForm::Output : ReportProgress {
@@ -111,7 +116,6 @@ void TPrintForm::PrintProtocols(const QStringList& paths, const QList<bool>& sel
 }
 
 bool TPrintForm::PrintOK() {
-    TraceText(">>> PrintOK");
     pageFiles_.clear();
     listFiles_.clear();
     familyFiles_.clear();
@@ -126,7 +130,6 @@ bool TPrintForm::PrintOK() {
 }
 
 void TPrintForm::AddFile(const QString& path, int kind) {
-    TraceText(">>> AddFile");
     const std::string file = QFile::encodeName(path).toStdString();
     switch (kind) {
         case 1:
@@ -147,7 +150,8 @@ void TPrintForm::StartPrint() {
     if (printing_) {
         return;
     }
-    TraceText(">>> StartPrint");
+    qCDebug(lcPrint) << "printing" << pageFiles_.size() << "pages," << listFiles_.size()
+                     << "list rows," << familyFiles_.size() << "family protocols";
     ProgressBar->setRange(0, 0);
     ProgressBar->setValue(0);
     cancelled_ = false;

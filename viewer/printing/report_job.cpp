@@ -26,7 +26,6 @@
 #include "printing/report_pictures.h"
 #include "util/dates.h"
 #include "util/parallel_map.h"
-#include "util/trace.h"
 #include "util/translate.h"
 
 namespace scopra {
@@ -166,7 +165,6 @@ class PageDrawer {
 
     // Page `page` (0-based in the report); false when `progress` cancelled it.
     bool Draw(int page, ReportProgress* progress) {
-        TraceText(">>> StartPage");
         const ReportHeadInfo& head = *plan_.head;
         const std::vector<std::string>& files = *plan_.files;
         canvas_.SetBandOrigin(0, 0);
@@ -195,7 +193,6 @@ class PageDrawer {
         }
         canvas_.SetBandOrigin(0, kFrameHeightMm - kFooterBandMm);
         DrawCommonFoot(canvas_, head);
-        TraceText(">>> EndPage");
         return !cancelled;
     }
 
@@ -212,7 +209,6 @@ ReportResult PrintFamily(const std::vector<std::string>& files, QPainter& painte
                          const ReportHeadInfo& head, const ReportOptions& options,
                          ReportProgress* progress, NextPage&& nextPage) {
     ReportResult result;
-    TraceText(">>> PrintStat");
     FamilyReportPage family(options);
     if (!family.Gather(files, progress)) {
         result.cancelled = true;
@@ -392,7 +388,6 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
         painter.end();
         return result;
     }
-    TraceText(kind == ReportKind::Page ? ">>> PrintPage" : ">>> PrintList");
     const ReportPlan plan = PlanReport(kind, files, head, options);
     if (progress != nullptr) {
         progress->OutputStarting(plan.flow.pageCount);
@@ -439,7 +434,6 @@ ReportResult PrintReport(ReportKind kind, const std::vector<std::string>& files,
         }
         return result;
     }
-    TraceText(kind == ReportKind::Page ? ">>> PrintPage" : ">>> PrintList");
     const ReportPlan plan = PlanReport(kind, files, head, options);
     if (progress != nullptr) {
         progress->OutputStarting(plan.flow.pageCount);

@@ -31,11 +31,13 @@ class TAbortForm : public QDialog {
     void cancelRequested();
 
   public slots:
-    void ButtonCancelClick();
     void reject() override;  // Escape and the window's close button cancel as well
 
   protected:
     void changeEvent(QEvent* event) override;
+
+  private slots:
+    void ButtonCancelClick();
 
   private:
     void RetranslateUi();

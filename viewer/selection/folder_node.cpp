@@ -2,21 +2,22 @@
 
 namespace scopra {
 
-bool IsSpecialKind(TFolderKind kind) {
-    return kind == fkNetwork || kind == fkRecycleBin || kind == fkComputer;
+bool IsSpecialKind(FolderKind kind) {
+    return kind == FolderKind::Network || kind == FolderKind::RecycleBin ||
+           kind == FolderKind::Computer;
 }
 
-TFolderKind KindOf(const FolderNode* node) {
-    return node == nullptr || node->placeholder ? fkNone : node->kind;
+FolderKind KindOf(const FolderNode* node) {
+    return node == nullptr || node->placeholder ? FolderKind::None : node->kind;
 }
 
 std::string PathOfNode(const FolderNode* node) {
-    TFolderKind kind = KindOf(node);
-    return kind == fkFolder || kind == fkDesktop ? node->path : std::string();
+    FolderKind kind = KindOf(node);
+    return kind == FolderKind::Folder || kind == FolderKind::Desktop ? node->path : std::string();
 }
 
-bool IsListedKind(TFolderKind kind) {
-    return kind == fkFolder || kind == fkDesktop;
+bool IsListedKind(FolderKind kind) {
+    return kind == FolderKind::Folder || kind == FolderKind::Desktop;
 }
 
 }  // namespace scopra

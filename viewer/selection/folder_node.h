@@ -9,21 +9,22 @@
 
 namespace scopra {
 
-enum TFolderKind : unsigned char {
-    fkFolder = 0,
-    fkNetwork = 1,
-    fkRecycleBin = 2,
-    fkComputer = 3,
-    fkDesktop = 4,
-    fkServer = 5,
-    fkNone = 6,
+// What a node stands for.
+enum class FolderKind : unsigned char {
+    Folder = 0,      // a folder of the file system (also a volume, a share)
+    Network = 1,     // the network
+    RecycleBin = 2,  // the recycle bin
+    Computer = 3,    // the computer, parent of the volumes
+    Desktop = 4,     // the desktop (the home folder), the single top node
+    Server = 5,      // a server below the network node
+    None = 6,        // no node
 };
 
 // How node texts are shown: as the file system gives them, in upper or in lower case.
-enum TDisplayMode { dmAsis, dmUppercase, dmLowercase };
+enum class NodeTextCase { AsIs, Upper, Lower };
 
 struct FolderNode {
-    TFolderKind kind = fkFolder;
+    FolderKind kind = FolderKind::Folder;
     // The folder's native path; the home folder for the desktop; empty for the computer and
     // the recycle bin; "//" for the network; "//" and the server's name for a server.
     std::string path;
@@ -40,10 +41,10 @@ struct FolderNode {
 };
 
 // The network, the recycle bin and the computer: sorted before every other sibling.
-bool IsSpecialKind(TFolderKind kind);
+bool IsSpecialKind(FolderKind kind);
 
-// What a node's kind says about it; fkNone for no node and for the placeholder row.
-TFolderKind KindOf(const FolderNode* node);
+// What a node's kind says about it; FolderKind::None for no node and for the placeholder row.
+FolderKind KindOf(const FolderNode* node);
 
 // The path a node stands for: its path for a folder and the desktop, empty for every other
 // kind and for no node.
@@ -51,6 +52,6 @@ std::string PathOfNode(const FolderNode* node);
 
 // Whether a node of this kind is listed from the file system (the others are filled from the
 // mount table, or never have children).
-bool IsListedKind(TFolderKind kind);
+bool IsListedKind(FolderKind kind);
 
 }  // namespace scopra

@@ -23,17 +23,17 @@ TFolderSelectForm::TFolderSelectForm(QWidget* parent) : QDialog(parent) {
     CaptionLabel = new QLabel(this);
     CaptionLabel->setObjectName(QStringLiteral("CaptionLabel"));
     CaptionLabel->setWordWrap(true);
-    FolderTree1 = new TFolderTree(this);
-    FolderTree1->setObjectName(QStringLiteral("FolderTree1"));
-    FolderTree1->SetFolderOptions(foNetworkNeighborhood);
+    FolderTree = new TFolderTree(this);
+    FolderTree->setObjectName(QStringLiteral("FolderTree1"));
+    FolderTree->SetFolderOptions({.network = true});
     ButtonOK = new QPushButton(this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonOK->setDefault(true);
     ButtonCancel = new QPushButton(this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(true);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar->setSizeGripEnabled(true);
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -42,17 +42,17 @@ TFolderSelectForm::TFolderSelectForm(QWidget* parent) : QDialog(parent) {
     auto* content = new QVBoxLayout();
     content->setContentsMargins(8, 8, 8, 0);
     content->addWidget(CaptionLabel);
-    content->addWidget(FolderTree1, 1);
+    content->addWidget(FolderTree, 1);
     content->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(content, 1);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar);
 
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FolderTree1, &TFolderTree::Change, this, [this] { FolderTree1Change(); });
-    setTabOrder(FolderTree1, ButtonOK);
+    connect(FolderTree, &TFolderTree::Change, this, &TFolderSelectForm::FolderTreeChange);
+    setTabOrder(FolderTree, ButtonOK);
     setTabOrder(ButtonOK, ButtonCancel);
     RetranslateUi();
 }
@@ -93,27 +93,27 @@ bool TFolderSelectForm::SelectFolder(const QString& prompt, QString* folder) {
 
 void TFolderSelectForm::showEvent(QShowEvent* event) {
     // The tree is built anew for every showing, so it shows the folders as they are now.
-    FolderTree1->SetActive(true);
-    FolderTree1->setFocus();
-    FolderTree1Change();
+    FolderTree->SetActive(true);
+    FolderTree->setFocus();
+    FolderTreeChange();
     QDialog::showEvent(event);
 }
 
 void TFolderSelectForm::hideEvent(QHideEvent* event) {
-    FolderTree1->SetActive(false);
+    FolderTree->SetActive(false);
     QDialog::hideEvent(event);
 }
 
-void TFolderSelectForm::FolderTree1Change() {
-    if (!FolderTree1->Active()) {
+void TFolderSelectForm::FolderTreeChange() {
+    if (!FolderTree->Active()) {
         return;  // the tree is being taken down as the dialog closes: keep the choice
     }
-    const FolderNode* node = FolderTree1->SelectedNode();
-    TFolderKind kind = FolderTree1->NodeKind(node);
-    bool selectable = kind == fkFolder || kind == fkDesktop;
+    const FolderNode* node = FolderTree->SelectedNode();
+    FolderKind kind = FolderTree->NodeKind(node);
+    bool selectable = kind == FolderKind::Folder || kind == FolderKind::Desktop;
     ButtonOK->setEnabled(selectable);
-    chosen_ = selectable ? FolderTree1->PathOf(node) : QString();
-    StatusBar1->showMessage(chosen_);
+    chosen_ = selectable ? FolderTree->PathOf(node) : QString();
+    StatusBar->showMessage(chosen_);
 }
 
 }  // namespace scopra

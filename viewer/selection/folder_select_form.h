@@ -24,7 +24,7 @@ class TFolderSelectForm : public QDialog {
     // selected and OK disabled: the user picks the folder.
     bool SelectFolder(const QString& prompt, QString* folder);
 
-    TFolderTree* Tree() const { return FolderTree1; }
+    TFolderTree* Tree() const { return FolderTree; }
     QString ChosenFolder() const { return chosen_; }
 
   protected:
@@ -32,15 +32,17 @@ class TFolderSelectForm : public QDialog {
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+  private slots:
+    void FolderTreeChange();
+
   private:
     void RetranslateUi();
-    void FolderTree1Change();
 
     QLabel* CaptionLabel = nullptr;
-    TFolderTree* FolderTree1 = nullptr;
+    TFolderTree* FolderTree = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QStatusBar* StatusBar = nullptr;
     QString chosen_;
 };
 

@@ -28,10 +28,6 @@ bool FolderTextLess(const QString& a, bool aSpecial, const QString& b, bool bSpe
     return order != 0 ? order < 0 : a < b;
 }
 
-FolderTreeModel::FolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
-
-FolderTreeModel::~FolderTreeModel() = default;
-
 FolderNode* FolderTreeModel::NodeAt(const QModelIndex& index) const {
     return index.isValid() ? static_cast<FolderNode*>(index.internalPointer()) : nullptr;
 }
@@ -93,11 +89,11 @@ QString FolderTreeModel::Text(const FolderNode& node) const {
     }
     QString name = FromLocal(node.displayName);
     switch (displayMode_) {
-        case dmUppercase:
+        case NodeTextCase::Upper:
             return name.toUpper();
-        case dmLowercase:
+        case NodeTextCase::Lower:
             return name.toLower();
-        case dmAsis:
+        case NodeTextCase::AsIs:
             break;
     }
     return name;
@@ -121,23 +117,23 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::DecorationRole:
-            switch (node->placeholder ? fkNone : node->kind) {
-                case fkDesktop:
+            switch (node->placeholder ? FolderKind::None : node->kind) {
+                case FolderKind::Desktop:
                     return icons_.desktop;
-                case fkComputer:
+                case FolderKind::Computer:
                     return icons_.computer;
-                case fkNetwork:
+                case FolderKind::Network:
                     return icons_.network;
-                case fkServer:
+                case FolderKind::Server:
                     return icons_.server;
-                case fkRecycleBin:
+                case FolderKind::RecycleBin:
                     return icons_.recycleBin;
-                case fkFolder:
-                    if (node->parent != nullptr && node->parent->kind == fkComputer) {
+                case FolderKind::Folder:
+                    if (node->parent != nullptr && node->parent->kind == FolderKind::Computer) {
                         return icons_.drive;  // a volume of the computer
                     }
                     return node->isLink ? icons_.link : icons_.folder;
-                case fkNone:
+                case FolderKind::None:
                     break;
             }
             return {};
@@ -159,12 +155,8 @@ void FolderTreeModel::SetIcons(Icons icons) {
     EmitChangedBelow(nullptr);
 }
 
-void FolderTreeModel::SetDisplayMode(TDisplayMode mode) {
+void FolderTreeModel::SetDisplayMode(NodeTextCase mode) {
     displayMode_ = mode;
-    EmitChangedBelow(nullptr);
-}
-
-void FolderTreeModel::TextsChanged() {
     EmitChangedBelow(nullptr);
 }
 
