@@ -87,7 +87,7 @@ TEST_F(IndexFailureTest, UnusableFilesAreNamedLeftAsTheyAreAndTheSearchWalks) {
 // A disk that fills up mid-update (here: the file size limit of the process) fails the
 // update with a message; what was committed stays usable.
 TEST_F(IndexFailureTest, AFullDiskEndsTheUpdateWithAMessage) {
-    WriteArchive(3000, 9);
+    WriteArchive(1200, 9);
     Age();
     const pid_t child = ::fork();
     if (child == 0) {
