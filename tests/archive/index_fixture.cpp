@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -58,9 +59,10 @@ std::string ProtocolText(int32_t time, int32_t result, const std::string& captio
 
 void IndexFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() /
-        ("scopra-index-" + std::to_string(::getpid()) + "-" + info->name());
+    std::string name = info->name();  // "Test/0" for a parameterised one
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::filesystem::path base = std::filesystem::temp_directory_path() /
+                                       ("scopra-index-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base / "data");
     std::filesystem::create_directories(base / "work");
