@@ -34,5 +34,6 @@ int RunSample(std::span<const std::string_view> args);
 int RunStats(std::span<const std::string_view> args);
 int RunEnvelope(std::span<const std::string_view> args);
 int RunTable(std::span<const std::string_view> args);
+int RunIndex(std::span<const std::string_view> args);
 
 }  // namespace scopra::cli

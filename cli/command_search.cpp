@@ -1,10 +1,13 @@
-// scopra-cli search: the archive search of the open dialog, without the dialog.
+// scopra-cli search: the archive search of the open dialog, without the dialog, through the
+// archive index when there is one.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "archive/indexed_search.h"
 #include "command.h"
 #include "json_writer.h"
 #include "options.h"
@@ -45,18 +48,27 @@ constexpr std::string_view kUsage =
     "                       result, station name, remark, with tabs and line breaks in\n"
     "                       them written as blanks; json: one object a line with those\n"
     "                       fields and time in seconds since 1980)\n"
+    "  --index FILE|URL     the archive index to use (see scopra-cli index --help);\n"
+    "                       default: DIR's own index in the user's cache folder, when\n"
+    "                       there is one\n"
+    "  --no-index           read every protocol from the files, index or not\n"
+    "  --explain            say on stderr whether the index answered\n"
     "  --null               end each path with a NUL byte instead of a line break (as\n"
     "                       find -print0; for xargs -0), so that any file name comes\n"
     "                       through as it is; only with --format paths\n"
+    "\n"
+    "With an index the result is the same: folders the index does not hold as they are now\n"
+    "are read from the files. A protocol rewritten in place (not replaced) is seen after\n"
+    "the next scopra-cli index --rescan, or at once by a running scopra-cli index --watch.\n"
     "\n"
     "In json, the bytes of a path that are not valid UTF-8 are written as the escapes\n"
     "\\udc80 to \\udcff (one for each byte 0x80 to 0xff), so that the path can be rebuilt\n"
     "exactly (Python: os.fsencode of the decoded text).\n";
 
 constexpr OptionSpec kSpecs[] = {
-    {"--data", true},   {"--component", true}, {"--batch", true},
-    {"--number", true}, {"--from", true},      {"--to", true},
-    {"--result", true}, {"--format", true},    {"--null", false},
+    {"--data", true},  {"--component", true}, {"--batch", true},     {"--number", true},
+    {"--from", true},  {"--to", true},        {"--result", true},    {"--format", true},
+    {"--null", false}, {"--index", true},     {"--no-index", false}, {"--explain", false},
 };
 
 enum class Format { Paths, Tsv, Json };
@@ -188,20 +200,36 @@ int RunSearch(std::span<const std::string_view> args) {
         return kExitAttention;
     }
 
-    const std::vector<std::string> candidates = CollectCandidates(criteria);
-    Progress progress(candidates.size());
+    IndexChoice index;
+    index.use = !parsed.Has("--no-index");
+    if (auto location = parsed.Value("--index"))
+        index.location = ParseIndexLocation(*location);
+    std::unique_ptr<Progress> progress;
     SearchObserver observer;
-    observer.candidate = [&progress](size_t index, size_t, const std::string&) {
-        if (index > 0)
-            progress.Advance();
+    observer.candidate = [&progress](size_t position, size_t total, const std::string&) {
+        if (!progress)
+            progress = std::make_unique<Progress>(total);
+        if (position > 0)
+            progress->Advance();
     };
-    SearchOutcome outcome = SearchCandidates(criteria, candidates, observer);
-    if (!candidates.empty())
-        progress.Advance();
+    SearchOutcome outcome = SearchArchiveIndexed(criteria, observer, index);
+    if (progress)
+        progress->Advance();
+    else
+        progress = std::make_unique<Progress>(0);
 
     int exitCode = kExitOk;
+    if (!outcome.indexProblem.empty())
+        progress->Message("scopra-cli: " + outcome.indexProblem + "; the files were read instead");
+    if (parsed.Has("--explain")) {
+        progress->Message(outcome.source == SearchSource::Index
+                              ? "scopra-cli: answered by the index, " +
+                                    std::to_string(outcome.foldersFromFiles) +
+                                    " component folders read from the files"
+                              : std::string("scopra-cli: read from the files"));
+    }
     for (const auto& [path, reason] : outcome.unreadable) {
-        progress.Message(CannotReadLine(path, reason));
+        progress->Message(CannotReadLine(path, reason));
         exitCode = kExitAttention;
     }
     SortFound(outcome.found, FoundColumn::MeasureDate, false);

@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
     {"stats", "statistics and capability of the protocols' characteristics", RunStats},
     {"envelope", "envelope of the protocols' curves and their distance from it", RunEnvelope},
     {"table", "one row per protocol with its characteristics, as TSV or .xlsx", RunTable},
+    {"index", "build or update the archive index that makes searches fast", RunIndex},
 #if SCOPRA_CLI_WITH_DRAWING
     // Commands that draw with Qt: they run in the drawing part (drawing_part.cpp).
     {"chart", "draw the viewer's chart of protocols into a PNG picture", RunChart},

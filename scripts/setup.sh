@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libdeflate-dev libacl1-dev acl attr
     fonts-liberation2 icc-profiles-free poppler-utils qpdf xvfb xauth x11-apps imagemagick openbox
     qt6-translations-l10n desktop-file-utils appstream lintian man-db shared-mime-info
-    libglib2.0-bin libxlsxwriter-dev
+    libglib2.0-bin libxlsxwriter-dev libsqlite3-dev libpq-dev postgresql
     fonts-dejavu-core fonts-droid-fallback fonts-symbola fonts-urw-base35
     ripgrep  # the yardstick of the search benchmarks
 )

@@ -16,7 +16,7 @@ step() {
 
 step "build" scripts/build.sh default
 step "lint" scripts/lint.sh
-step "suite" ctest --preset default
+step "suite" scripts/with-postgres.sh ctest --preset default
 step "package" scripts/check-package.sh
 
 step "asan build" scripts/build.sh asan

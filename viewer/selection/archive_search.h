@@ -38,8 +38,17 @@ struct SearchObserver {
     std::function<bool()> cancelled;
 };
 
+// Where a search took its rows from: the files alone (the walk), or the archive index, with
+// the component folders it did not hold fresh read from the files.
+enum class SearchSource { Files, Index };
+
 struct SearchOutcome {
     std::vector<FoundProtocol> found;  // in candidate order
+    SearchSource source = SearchSource::Files;
+    size_t foldersFromFiles = 0;  // with the index: component folders read from the files
+    // Why an index that exists for the data directory was not used (a message naming it);
+    // the search then walked the files.
+    std::string indexProblem;
     size_t candidates = 0;
     size_t read = 0;  // candidates taken before the search ended
     bool cancelled = false;

@@ -40,13 +40,10 @@ bool IsSectionHeader(std::string_view line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-std::optional<std::string> ReadHead(FileDescriptor file, const std::string& reason,
-                                    size_t* bytesRead, std::string* error) {
-    if (!file.valid()) {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    }
+// Reads chunks through `read` (the count read into the buffer given, or -1 on an error with
+// errno set) up to the end of the first BASIC section, as described in the header.
+template <typename ReadChunk>
+std::optional<std::string> ReadHeadWith(ReadChunk&& read, size_t* bytesRead, std::string* error) {
     std::string buffer;
     size_t lineStart = 0;  // the first line not looked at yet
     size_t searched = 0;   // no line end between lineStart and here: each byte is looked at once
@@ -56,7 +53,7 @@ std::optional<std::string> ReadHead(FileDescriptor file, const std::string& reas
         const size_t want = std::min(chunk, kSummaryReadLimit - buffer.size());
         const size_t old = buffer.size();
         buffer.resize(old + want);
-        const ssize_t got = ReadFully(file.get(), buffer.data() + old, want);
+        const ssize_t got = read(buffer.data() + old, want);
         if (got < 0) {
             if (error)
                 *error = std::strerror(errno);
@@ -96,6 +93,17 @@ std::optional<std::string> ReadHead(FileDescriptor file, const std::string& reas
     }
 }
 
+std::optional<std::string> ReadHead(FileDescriptor file, const std::string& reason,
+                                    size_t* bytesRead, std::string* error) {
+    if (!file.valid()) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    return ReadHeadWith([&](char* data, size_t size) { return ReadFully(file.get(), data, size); },
+                        bytesRead, error);
+}
+
 }  // namespace
 
 std::optional<std::string> ReadThroughFirstBasic(const std::string& path, size_t* bytesRead,
@@ -119,6 +127,19 @@ std::optional<ProtocolSummary> ReadProtocolSummary(const std::string& path, size
     std::optional<std::string> prefix = ReadThroughFirstBasic(path, bytesRead, error);
     if (!prefix)
         return std::nullopt;
+    return SummaryFromIni(ProtocolIni::FromBytes(std::move(*prefix)));
+}
+
+ProtocolSummary SummaryFromFileBytes(std::string_view bytes) {
+    size_t offset = 0;
+    std::optional<std::string> prefix = ReadHeadWith(
+        [&](char* data, size_t size) {
+            const size_t count = std::min(size, bytes.size() - offset);
+            std::memcpy(data, bytes.data() + offset, count);
+            offset += count;
+            return static_cast<ssize_t>(count);
+        },
+        nullptr, nullptr);
     return SummaryFromIni(ProtocolIni::FromBytes(std::move(*prefix)));
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "protocol/protocol_ini.h"
 
@@ -38,6 +39,10 @@ std::optional<std::string> ReadThroughFirstBasic(const std::string& path, size_t
                                                  std::string* error = nullptr);
 
 ProtocolSummary SummaryFromIni(const ProtocolIni& ini);
+
+// The summary of a file whose bytes (all of them, or at least its first kSummaryReadLimit)
+// were read already: exactly what ReadProtocolSummary gives for that file.
+ProtocolSummary SummaryFromFileBytes(std::string_view bytes);
 
 // No value when the file cannot be read or is no regular file.
 std::optional<ProtocolSummary> ReadProtocolSummary(const std::string& path,

@@ -29,13 +29,6 @@ void AppendTwoDigits(std::string& out, int value) {
     out += static_cast<char>('0' + value % 10);
 }
 
-bool DayFolderAllowed(const std::string& path, const DateSelection& dates) {
-    if (dates.mode != DateMode::DateWindow)
-        return true;
-    std::optional<CalendarDay> day = DayFolderDate(path);
-    return !day || (*day >= dates.first && *day <= dates.last);
-}
-
 // The protocols of one day folder that the criteria let through, components and files in
 // name order.
 void CollectDayFolder(const std::string& dayPath, const SearchCriteria& criteria,
@@ -47,11 +40,7 @@ void CollectDayFolder(const std::string& dayPath, const SearchCriteria& criteria
         componentPath += '/';
         componentPath += component;
         componentPath += '/';
-        for (const std::string& file : ListEntries(componentPath, EntryKind::Files)) {
-            if (WildcardMatch(file, "*.txt") &&
-                MatchProtocolName(file, criteria.batchPattern, criteria.numberPattern))
-                out.push_back(componentPath + file);
-        }
+        CollectComponentFolder(componentPath, criteria, out);
     }
 }
 
@@ -68,6 +57,22 @@ size_t WalkThreads(size_t dayFolders) {
 constexpr size_t kFoldersPerGroup = 8;
 
 }  // namespace
+
+bool DayFolderAllowed(const std::string& path, const DateSelection& dates) {
+    if (dates.mode != DateMode::DateWindow)
+        return true;
+    std::optional<CalendarDay> day = DayFolderDate(path);
+    return !day || (*day >= dates.first && *day <= dates.last);
+}
+
+void CollectComponentFolder(const std::string& componentPath, const SearchCriteria& criteria,
+                            std::vector<std::string>& out) {
+    for (const std::string& file : ListEntries(componentPath, EntryKind::Files)) {
+        if (WildcardMatch(file, "*.txt") &&
+            MatchProtocolName(file, criteria.batchPattern, criteria.numberPattern))
+            out.push_back(componentPath + file);
+    }
+}
 
 std::string WithTrailingSeparator(std::string_view directory) {
     std::string result(directory);

@@ -28,6 +28,16 @@ std::string DayFolderName(const CalendarDay& day);
 enum class EntryKind { Folders, Files };
 std::vector<std::string> ListEntries(const std::string& directory, EntryKind kind);
 
+// Whether the date selection lets the walk into the day folder at `path` (a full path: the
+// folder's date is read from its end, see DayFolderDate); day folders that are no date are
+// in every window.
+bool DayFolderAllowed(const std::string& path, const DateSelection& dates);
+
+// The protocol files of one component folder (`componentPath` ends in "/") that the search
+// reads: the "*.txt" files whose batch and number match, in name order, appended to `out`.
+void CollectComponentFolder(const std::string& componentPath, const SearchCriteria& criteria,
+                            std::vector<std::string>& out);
+
 // The full paths of the protocol files the search reads, folder by folder in name order:
 // in every matching component folder of every day folder that the date selection allows, the
 // "*.txt" files whose batch and number match. `cancelled`, when given, is asked on the calling
