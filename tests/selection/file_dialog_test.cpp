@@ -386,6 +386,43 @@ TEST_F(FileDialogTest, TheBoxComesUpAtOnceAndTheSearchRunsBehindIt) {
     EXPECT_EQ(runs, 1);
 }
 
+// After a search the status bar says where the answer came from: the archive index (with the
+// folders it read from the files), or the files (with why an index was not usable).
+TEST_F(FileDialogTest, TheStatusBarSaysWhetherTheIndexOrTheFilesAnswered) {
+    TAbortForm abort;
+    form_.SetAbortForm(&abort);
+    struct Case {
+        SearchSource source;
+        size_t foldersFromFiles;
+        std::string problem;
+        QString shown;
+    };
+    const Case cases[] = {
+        {SearchSource::Index, 0, "", "Gefunden über den Archivindex"},
+        {SearchSource::Index, 2, "",
+         "Gefunden über den Archivindex, 2 Ordner aus den Dateien gelesen"},
+        {SearchSource::Files, 0, "", "In den Dateien gesucht"},
+        {SearchSource::Files, 0, "index.sqlite: newer schema",
+         "In den Dateien gesucht, Archivindex nicht benutzbar: index.sqlite: newer schema"},
+    };
+    form_.ShowDialog();
+    auto* shown = Child<QLabel>("SearchSource");
+    for (const Case& c : cases) {
+        Searcher()->SetSearchRun(
+            [&c](const SearchCriteria& criteria, const SearchObserver& observer) {
+                SearchOutcome outcome = SearchArchive(criteria, observer);
+                outcome.source = c.source;
+                outcome.foldersFromFiles = c.foldersFromFiles;
+                outcome.indexProblem = c.problem;
+                return outcome;
+            });
+        QTest::mouseClick(Child<QPushButton>("AButtonSearch"), Qt::LeftButton);
+        ASSERT_TRUE(test::WaitUntil([this] { return !Searcher()->Searching(); }));
+        EXPECT_EQ(shown->text(), c.shown);
+        EXPECT_TRUE(shown->isVisibleTo(&form_));
+    }
+}
+
 // While the search runs the box moves and the rows found appear; "Abbrechen" stops it after
 // the file at hand, and the rows found so far stay.
 TEST_F(FileDialogTest, AbbrechenStopsTheSearchAndKeepsTheRowsFound) {

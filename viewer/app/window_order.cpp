@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/setup_form.h"
+#include "archive/indexed_search.h"
 #include "display/browser_form.h"
 #include "export/export_form.h"
 #include "export/export_runner.h"
@@ -14,6 +15,7 @@
 #include "selection/abort_form.h"
 #include "selection/file_dialog_form.h"
 #include "selection/folder_select_form.h"
+#include "selection/search_page.h"
 
 namespace scopra {
 namespace {
@@ -90,6 +92,12 @@ void WindowOrder::DestroyAll() {
 }
 
 void WindowOrder::Connect() {
+    // The open dialog's search answers from the data directory's archive index when one
+    // exists and is fresh for the asked folders, else from the files.
+    fileDialogForm_->SearchPageWidget()->SetSearchRun(
+        [](const SearchCriteria& criteria, const SearchObserver& observer) {
+            return SearchArchiveIndexed(criteria, observer, {});
+        });
     // 1 Main window: "Öffnen ..." shows the open dialog without blocking; "Setup ..." runs
     // the preferences modally above it, and their OK applies the language again.
     QObject::connect(mainForm_.get(), &TMainForm::openDialogRequested, fileDialogForm_.get(),

@@ -42,6 +42,9 @@ TFileDialogForm::TFileDialogForm(QWidget* parent) : QDialog(parent) {
     StatusPanel = new QLabel(StatusBar);
     StatusPanel->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(StatusPanel, 1);
+    SourcePanel = new QLabel(StatusBar);
+    SourcePanel->setObjectName(QStringLiteral("SearchSource"));
+    StatusBar->addPermanentWidget(SourcePanel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
@@ -52,6 +55,7 @@ TFileDialogForm::TFileDialogForm(QWidget* parent) : QDialog(parent) {
     connect(AsisstantTab, &SearchPage::filesChosen, this, &TFileDialogForm::FilesChosen);
     connect(AsisstantTab, &SearchPage::countChanged, this, &TFileDialogForm::ShowFileCount);
     connect(AsisstantTab, &SearchPage::statusMessage, StatusPanel, &QLabel::setText);
+    connect(AsisstantTab, &SearchPage::sourceMessage, SourcePanel, &QLabel::setText);
     connect(AsisstantTab, &SearchPage::closeRequested, this, &QDialog::close);
     connect(SelectionTab, &BrowsePage::filesChosen, this, &TFileDialogForm::FilesChosen);
     connect(SelectionTab, &BrowsePage::countChanged, this, &TFileDialogForm::ShowFileCount);
@@ -132,6 +136,7 @@ void TFileDialogForm::ShowFileCount() {
 
 void TFileDialogForm::PageControlChange() {
     ShowFileCount();
+    SourcePanel->setVisible(PageControl->currentWidget() == AsisstantTab);
 }
 
 void TFileDialogForm::FilesChosen(const QStringList& paths) {

@@ -73,6 +73,7 @@ class TFileDialogForm : public QDialog {
     BrowsePage* SelectionTab = nullptr;
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusPanel = nullptr;
+    QLabel* SourcePanel = nullptr;  // the search page's: archive index or files
 
     QStringList selectedFiles_;
 };

@@ -38,7 +38,11 @@ struct SearchPage::SearchState {
     std::mutex mutex;
     std::vector<FoundProtocol> pending;  // guarded by mutex
     std::string status;                  // the last row found; guarded by mutex
-    size_t candidates = 0;               // read by the window once the search has ended
+    // Read by the window once the search has ended.
+    size_t candidates = 0;
+    SearchSource source = SearchSource::Files;
+    size_t foldersFromFiles = 0;
+    std::string indexProblem;
 };
 
 SearchPage::SearchPage(QWidget* parent) : QWidget(parent), today_(LocalToday) {
@@ -314,7 +318,11 @@ void SearchPage::AButtonSearchClick() {
                 state->pending.push_back(found);
             };
             observer.cancelled = [&] { return stop.stop_requested(); };
-            state->candidates = run(criteria, observer).candidates;
+            const SearchOutcome outcome = run(criteria, observer);
+            state->candidates = outcome.candidates;
+            state->source = outcome.source;
+            state->foldersFromFiles = outcome.foldersFromFiles;
+            state->indexProblem = outcome.indexProblem;
         });
 }
 
@@ -349,6 +357,7 @@ void SearchPage::SearchEnded() {
         window()->activateWindow();
     if (search_->candidates > 0)
         SortByColumn(FoundListModel::kMeasureDate);
+    emit sourceMessage(SourceText(*search_));
     search_.reset();
     AButtonOpen->setEnabled(foundModel_->rowCount() > 0);
     if (AButtonOpen->isEnabled())
@@ -356,6 +365,23 @@ void SearchPage::SearchEnded() {
     emit countChanged();
     QApplication::restoreOverrideCursor();
     emit searchFinished();
+}
+
+// Whether the archive index answered, or the files were read (and why, when an index that
+// exists could not be used).
+QString SearchPage::SourceText(const SearchState& state) {
+    if (state.source == SearchSource::Index) {
+        return state.foldersFromFiles == 0
+                   ? TranslateQ("Gefunden über den Archivindex")
+                   : TranslateArgs(
+                         "Gefunden über den Archivindex, %1 Ordner aus den Dateien gelesen",
+                         static_cast<qulonglong>(state.foldersFromFiles));
+    }
+    if (!state.indexProblem.empty()) {
+        return TranslateArgs("In den Dateien gesucht, Archivindex nicht benutzbar: %1",
+                             QString::fromStdString(state.indexProblem));
+    }
+    return TranslateQ("In den Dateien gesucht");
 }
 
 void SearchPage::SortByColumn(int column) {

@@ -70,6 +70,8 @@ class SearchPage : public QWidget {
     void countChanged();
     // A text for the status bar in place of the count.
     void statusMessage(const QString& text);
+    // After each search: whether the archive index answered or the files were read.
+    void sourceMessage(const QString& text);
     // A search has ended (completed or cancelled); its rows are listed and sorted.
     void searchFinished();
     // "Schließen".
@@ -127,6 +129,7 @@ class SearchPage : public QWidget {
     SearchRun searchRun_;
     // What the running search hands over to the window.
     struct SearchState;
+    static QString SourceText(const SearchState& state);
     std::shared_ptr<SearchState> search_;
 
     QString dataDirectory_;
