@@ -77,6 +77,7 @@ class TBrowserForm : public QDialog {
     void ButtonMeasureToolClick();
     void ButtonZoomToolClick();
     void CheckBoxBundleClick();
+    void CheckBoxEnvelopeClick();
     void CheckBoxCrosshairClick();
     void ButtonStandardClick();
     void ComboBoxLineStyleChange();
@@ -119,6 +120,7 @@ class TBrowserForm : public QDialog {
     const ProtocolListRow* RowData(int row) const;
     void RowSelected(int row);
     void SetBundle(bool on);
+    void ShowEnvelope();
     void BundleChanged();
     void UpdatePointsGridSize();
     void FitStatusPanels();
@@ -157,6 +159,7 @@ class TBrowserForm : public QDialog {
     QToolButton* ButtonMeasureTool = nullptr;
     QToolButton* ButtonZoomTool = nullptr;
     QCheckBox* CheckBoxBundle = nullptr;
+    QCheckBox* CheckBoxEnvelope = nullptr;
     QCheckBox* CheckBoxCrosshair = nullptr;
     QPushButton* ButtonStandard = nullptr;
     QLabel* LabelLineStyle = nullptr;
