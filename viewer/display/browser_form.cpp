@@ -269,7 +269,7 @@ void TBrowserForm::BuildUi() {
     tools->addWidget(CheckBoxCrosshair, 1, 1);
     CheckBoxEnvelope = new QCheckBox(GroupBoxTools);
     CheckBoxEnvelope->setObjectName(QStringLiteral("CheckBoxEnvelope"));
-    tools->addWidget(CheckBoxEnvelope, 4, 0, 1, 2);
+    tools->addWidget(CheckBoxEnvelope, 2, 0, 1, 2);
     LabelLineStyle = new QLabel(GroupBoxTools);
     LabelLineStyle->setObjectName(QStringLiteral("LabelLineStyle"));
     ComboBoxLineStyle = new QComboBox(GroupBoxTools);
@@ -286,10 +286,10 @@ void TBrowserForm::BuildUi() {
     for (size_t i = 0; i < std::size(kZoomModes); ++i) {
         ComboBoxZoom->addItem(QString());
     }
-    tools->addWidget(LabelLineStyle, 2, 0);
-    tools->addWidget(ComboBoxLineStyle, 2, 1);
-    tools->addWidget(LabelZoom, 3, 0);
-    tools->addWidget(ComboBoxZoom, 3, 1);
+    tools->addWidget(LabelLineStyle, 3, 0);
+    tools->addWidget(ComboBoxLineStyle, 3, 1);
+    tools->addWidget(LabelZoom, 4, 0);
+    tools->addWidget(ComboBoxZoom, 4, 1);
     tools->setColumnStretch(1, 1);
     sideLayout->addWidget(GroupBoxTools);
 
