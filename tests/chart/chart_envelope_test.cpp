@@ -70,6 +70,24 @@ TEST_F(ChartEnvelopeTest, NoIoCurveOrNoCommonRangeIsAGapWithItsMessage) {
     EXPECT_TRUE(EnvelopeGapText(EnvelopeGap::None).empty());
 }
 
+TEST_F(ChartEnvelopeTest, EveryCurveIsMeasuredFromTheMedianAndRankedMostUnusualFirst) {
+    // IO curves y = 0, 2, 4 over 0..4: the median is y = 2.
+    Curve(0, {{0, 0}, {4, 0}});
+    Curve(0, {{0, 2}, {4, 2}});
+    Curve(0, {{0, 4}, {4, 4}});
+    Curve(3, {{0, 9}, {4, 9}});  // NIO, 7 away
+    Curve(1, {{5, 9}, {6, 9}});  // covers no grid X
+    const ChartEnvelope envelope = IoCurvesEnvelope(data, 5).envelope;
+    const std::vector<std::optional<double>> distances = CurveDistances(data, envelope);
+    ASSERT_EQ(distances.size(), 5u);
+    EXPECT_DOUBLE_EQ(*distances[0], 2);
+    EXPECT_DOUBLE_EQ(*distances[1], 0);
+    EXPECT_DOUBLE_EQ(*distances[2], 2);
+    EXPECT_DOUBLE_EQ(*distances[3], 7);
+    EXPECT_FALSE(distances[4].has_value());
+    EXPECT_EQ(RankByDistance(distances), (std::vector<size_t>{3, 0, 2, 1, 4}));
+}
+
 TEST_F(ChartEnvelopeTest, TheModelHandsTheEnvelopeToItsChartAndClearingCurvesRemovesIt) {
     Curve(0, {{0, 0}, {4, 8}});
     Curve(0, {{0, 2}, {4, 2}});

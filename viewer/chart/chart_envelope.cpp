@@ -71,4 +71,23 @@ EnvelopeOutcome IoCurvesEnvelope(const TChartData& data, size_t points) {
     return outcome;
 }
 
+std::vector<std::optional<double>> CurveDistances(const TChartData& data,
+                                                  const ChartEnvelope& envelope) {
+    const Chart& chart = data.ChartControl();
+    std::vector<double> grid;
+    grid.reserve(envelope.points.size());
+    for (const EnvelopePoint& point : envelope.points) {
+        grid.push_back(point.x);
+    }
+    std::vector<CurvePoint> buffer;
+    std::vector<double> sample(grid.size());
+    std::vector<std::optional<double>> distances;
+    distances.reserve(static_cast<size_t>(chart.CurveCount()));
+    for (int i = 0; i < chart.CurveCount(); ++i) {
+        SampleOnGrid(ForwardOf(chart, i, buffer), grid, sample);
+        distances.push_back(DistanceFromMedian(sample, envelope.points));
+    }
+    return distances;
+}
+
 }  // namespace scopra

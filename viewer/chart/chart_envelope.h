@@ -39,4 +39,10 @@ struct EnvelopeOutcome {
 // The envelope of the model's IO curves: those prepared with result code 0 that hold points.
 EnvelopeOutcome IoCurvesEnvelope(const TChartData& data, size_t points = kChartEnvelopePoints);
 
+// Each of the model's curves' distance from the envelope's median (DistanceFromMedian), by
+// curve index, IO or not: none for a curve that covers no X of the envelope. RankByDistance
+// orders them, the most unusual first.
+std::vector<std::optional<double>> CurveDistances(const TChartData& data,
+                                                  const ChartEnvelope& envelope);
+
 }  // namespace scopra
