@@ -82,7 +82,6 @@ class CurveChart : public Chart {
     std::vector<ValuePoint> CurvePoints(int index) const override;
     CurveExtent CurveLimits(int index) const override;
     void SetEnvelope(const ChartEnvelope& envelope) override;
-    const ChartEnvelope& Envelope() const { return envelope_; }
     AxisRange BottomAxis() const override { return bottom_; }
     AxisRange LeftAxis() const override { return left_; }
     void SetBottomAxis(double min, double max) override;
@@ -126,11 +125,11 @@ class CurveChart : public Chart {
         mutable std::optional<CurveExtent> extent;  // of the points, once measured
     };
 
-    ChartAxes axes_;  // the shown ranges, the layout and the drawing of the axes
-    ChartColor highlight_ = 0xD77800;
     void PaintEnvelope(QPainter& painter, const ChartLook& look, const PlotTransform& transform,
                        const CurveTarget& target) const;
 
+    ChartAxes axes_;  // the shown ranges, the layout and the drawing of the axes
+    ChartColor highlight_ = 0xD77800;
     std::vector<Curve> curves_;
     ChartEnvelope envelope_;
     AxisRange bottom_{0.0, 4096.0};
