@@ -44,6 +44,9 @@ constexpr std::string_view kUsage =
     "  --paper NAME       A4, Letter, Legal, A3, A5, ... (default A4); a paper too small\n"
     "                     for the layout fails (exit 1)\n"
     "  --compare          family report: draw the protocols of every component\n"
+    "  --envelope         family report: the envelope of the IO curves under them (minimum\n"
+    "                     to maximum as a band, and the median line); without IO curves\n"
+    "                     of a common X range it is left out with a message (exit 1)\n"
     "  --user TEXT        user name in the page head\n"
     "  --company TEXT     company in the page head\n"
     "  --copyright TEXT   copyright line in the page foot\n"
@@ -52,9 +55,10 @@ constexpr std::string_view kUsage =
     "                     nothing transparent)\n";
 
 constexpr OptionSpec kPrintOptions[] = {
-    {"--kind", true},    {"--pdf", true},       {"--zoom", true},     {"--color", true},
-    {"--pages", true},   {"--paper", true},     {"--compare", false}, {"--user", true},
-    {"--company", true}, {"--copyright", true}, {"--logo", true},     {"--pdfa", false}};
+    {"--kind", true},     {"--pdf", true},       {"--zoom", true},     {"--color", true},
+    {"--pages", true},    {"--paper", true},     {"--compare", false}, {"--user", true},
+    {"--company", true},  {"--copyright", true}, {"--logo", true},     {"--pdfa", false},
+    {"--envelope", false}};
 
 QString QText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -128,6 +132,10 @@ int DrawPrint(std::span<const std::string_view> args) {
         options.pageLimit = ParseIntOption("--pages", *pages, 0, 1000000);
     }
     options.anyComponent = parsed.Has("--compare");
+    options.envelope = parsed.Has("--envelope");
+    if (options.envelope && kind != ReportKind::Family) {
+        throw UsageError("--envelope needs --kind family");
+    }
     const QString paperName = QText(parsed.Value("--paper").value_or("A4"));
     const NumberOptions number = ReadNumberOptions(parsed);
     options.numberFormat = ApplyNumberOptions(number);
@@ -181,9 +189,10 @@ int DrawPrint(std::span<const std::string_view> args) {
     }
     PrintProgress progress;
     QString error;
+    ReportResult result;
     const std::string out(*pdf);
     if (!WriteReportPdf(QString::fromLocal8Bit(out.c_str()), paper, kind, files, head, options,
-                        &progress, nullptr, &error, parsed.Has("--pdfa"))) {
+                        &progress, &result, &error, parsed.Has("--pdfa"))) {
         // The writer's own reasons already name the file.
         if (error.startsWith(QStringLiteral("cannot "))) {
             std::fprintf(stderr, "scopra-cli: %s\n", error.toLocal8Bit().constData());
@@ -192,6 +201,11 @@ int DrawPrint(std::span<const std::string_view> args) {
                          error.toLocal8Bit().constData());
         }
         return kExitAttention;
+    }
+    if (!result.envelopeGap.isEmpty()) {
+        std::fprintf(stderr, "scopra-cli: no envelope: %s\n",
+                     result.envelopeGap.toUtf8().constData());
+        exitCode = kExitAttention;
     }
     return exitCode;
 }

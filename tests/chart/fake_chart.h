@@ -30,6 +30,7 @@ class FakeChart : public Chart {
     std::vector<double> zoomPercents;
     ChartCursor cursor = ChartCursor::Arrow;
     ChartEvents* handler = nullptr;
+    ChartEnvelope envelope;
 
     int AddCurve(CurveKind kind, bool allPoints) override {
         curves.push_back({kind, allPoints, 0x123456, {}});
@@ -48,6 +49,10 @@ class FakeChart : public Chart {
     int CurvePointCount(int i) const override {
         return static_cast<int>(curves.at(static_cast<size_t>(i)).points.size());
     }
+    std::vector<ValuePoint> CurvePoints(int i) const override {
+        return curves.at(static_cast<size_t>(i)).points;
+    }
+    void SetEnvelope(const ChartEnvelope& e) override { envelope = e; }
     CurveExtent CurveLimits(int i) const override {
         const auto& pts = curves.at(static_cast<size_t>(i)).points;
         if (pts.empty()) {

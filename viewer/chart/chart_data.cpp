@@ -41,6 +41,9 @@ int TChartData::AddCurve() {
 void TChartData::ClearCurves(bool addNew) {
     chart_.RemoveAllCurves();
     curveCodes_.clear();
+    if (!envelope_.Empty()) {
+        SetEnvelope({});
+    }
     if (addNew) {
         AddCurve();
     }
@@ -81,6 +84,11 @@ void TChartData::AddPoint(int curve, double x, double y) {
     if (curve >= 0 && curve < chart_.CurveCount()) {
         chart_.AddCurvePoint(curve, x, y);
     }
+}
+
+void TChartData::SetEnvelope(ChartEnvelope envelope) {
+    envelope_ = std::move(envelope);
+    chart_.SetEnvelope(envelope_);
 }
 
 // ---- Zoom ----

@@ -104,6 +104,10 @@ class TChartData : public ChartEvents {
     int CurveResultCode(int curve) const;
     void AddPoint(int curve, double x, double y);
     void AddPoints(int curve, std::span<const ValuePoint> points);
+    // The envelope drawn under the curves (chart_envelope.h); ClearCurves removes it with the
+    // curves it was made of.
+    void SetEnvelope(ChartEnvelope envelope);
+    const ChartEnvelope& Envelope() const { return envelope_; }
 
     // Zoom.
     int ZoomMode() const { return zoomMode_; }
@@ -218,6 +222,7 @@ class TChartData : public ChartEvents {
     bool allPoints_ = false;
     bool connectingLine_ = true;
     std::vector<int> curveCodes_;  // result code stored with each curve by PrepareCurve
+    ChartEnvelope envelope_;
 };
 
 }  // namespace scopra

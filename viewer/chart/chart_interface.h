@@ -6,7 +6,9 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "chart/chart_envelope.h"
 #include "chart/chart_types.h"
 
 namespace scopra {
@@ -61,7 +63,11 @@ class Chart {
         }
     }
     virtual int CurvePointCount(int index) const = 0;
+    // A copy of curve `index`'s points as they are drawn (empty for no such curve).
+    virtual std::vector<ValuePoint> CurvePoints(int index) const = 0;
     virtual CurveExtent CurveLimits(int index) const = 0;
+    // The band drawn under all curves (empty: none).
+    virtual void SetEnvelope(const ChartEnvelope& envelope) = 0;
 
     // Axes. Setting a range repaints the chart.
     virtual AxisRange BottomAxis() const = 0;

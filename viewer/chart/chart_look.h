@@ -44,6 +44,13 @@ struct ChartLook {
     QColor values{0x10, 0x30, 0x90};
     QColor fit{0x10, 0x80, 0x10};
     QColor limit{0xC0, 0x00, 0x00};
+    // The envelope of curves: a band from minimum to maximum and its median line, drawn under
+    // the curves in opaque colours (an archive PDF holds nothing transparent). The median's
+    // weight in points; 0 is two device pixels. A dashed median stays apart from black curves.
+    QColor band{0xC4, 0xD6, 0xF0};
+    QColor median{0x1E, 0x4E, 0xB4};
+    double medianPt = 0.0;
+    bool dashedMedian = false;
 
     // A light grey plot with grey grid lines: the zoom rectangle is drawn in white and must
     // show on it, and green and red curves must stand out.
@@ -72,6 +79,10 @@ struct ChartLook {
         look.values = Qt::black;
         look.fit = Qt::black;
         look.limit = Qt::black;
+        look.band = QColor(0xDC, 0xDC, 0xDC);
+        look.median = QColor(0x40, 0x40, 0x40);
+        look.medianPt = 0.4 / 25.4 * 72.0;
+        look.dashedMedian = true;
         return look;
     }
 };

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -131,6 +132,23 @@ int CurveChart::CurvePointCount(int index) const {
                : 0;
 }
 
+std::vector<ValuePoint> CurveChart::CurvePoints(int index) const {
+    std::vector<ValuePoint> points;
+    if (index >= 0 && index < CurveCount()) {
+        const std::vector<QPointF>& own = curves_[static_cast<size_t>(index)].points;
+        points.reserve(own.size());
+        for (const QPointF& p : own) {
+            points.push_back({p.x(), p.y()});
+        }
+    }
+    return points;
+}
+
+void CurveChart::SetEnvelope(const ChartEnvelope& envelope) {
+    envelope_ = envelope;
+    CurvesChanged();
+}
+
 CurveExtent CurveChart::CurveLimits(int index) const {
     if (index < 0 || index >= CurveCount()) {
         return {};
@@ -236,6 +254,10 @@ QRect CurveChart::PaintCurves(QPainter& painter, const ChartLook& look, const Ch
                           : 0.0;
     target.penPixels = look.curvePt > 0.0 ? look.curvePt * pt * outputPerUnit : 1.0;
     QRect drawn;
+    if (!envelope_.Empty()) {
+        PaintEnvelope(painter, look, transform, target);
+        drawn = plot;  // the band is wide: it counts as touching all of the plot
+    }
     pointsDrawn_ = 0;
     for (const Curve& curve : curves_) {
         if (curve.points.empty()) {
@@ -260,6 +282,66 @@ QRect CurveChart::PaintCurves(QPainter& painter, const ChartLook& look, const Ch
     return QRectF(drawn.left() * target.scale, drawn.top() * target.scale,
                   drawn.width() * target.scale, drawn.height() * target.scale)
         .toAlignedRect();
+}
+
+void CurveChart::PaintEnvelope(QPainter& painter, const ChartLook& look,
+                               const PlotTransform& transform, const CurveTarget& target) const {
+    // Painter units of an axis value; positions far outside the plot are limited so that they
+    // stay representable (the painter clips them).
+    const auto at = [&](double x, double y) {
+        constexpr double kLimit = 1.0e7;
+        const double px = transform.ox + (x - transform.xMin) * transform.sx;
+        const double py = transform.oy - (y - transform.yMin) * transform.sy;
+        return QPointF(std::clamp(px, -kLimit, kLimit) * target.scale,
+                       std::clamp(py, -kLimit, kLimit) * target.scale);
+    };
+    // A band of equal minimum and maximum still shows as a thin line.
+    QPen bandPen(look.band);
+    bandPen.setWidth(0);
+    QPen medianPen(look.median);
+    if (look.medianPt > 0.0 && painter.device() != nullptr) {
+        medianPen.setWidthF(look.medianPt * painter.device()->logicalDpiY() / 72.0);
+    } else {
+        medianPen.setWidth(2);
+        medianPen.setCosmetic(true);
+    }
+    if (look.dashedMedian) {
+        medianPen.setStyle(Qt::DashLine);
+    }
+    medianPen.setCapStyle(Qt::FlatCap);
+    medianPen.setJoinStyle(Qt::RoundJoin);
+
+    // Each run of X values that curves cover is one band; where none does, the band breaks.
+    const std::vector<EnvelopePoint>& points = envelope_.points;
+    QPolygonF band;
+    QPolygonF median;
+    size_t begin = 0;
+    while (begin < points.size()) {
+        if (points[begin].n == 0) {
+            ++begin;
+            continue;
+        }
+        size_t end = begin;
+        while (end < points.size() && points[end].n > 0) {
+            ++end;
+        }
+        band.clear();
+        median.clear();
+        for (size_t i = begin; i < end; ++i) {
+            band.append(at(points[i].x, points[i].max));
+            median.append(at(points[i].x, points[i].median));
+        }
+        for (size_t i = end; i > begin; --i) {
+            band.append(at(points[i - 1].x, points[i - 1].min));
+        }
+        painter.setPen(bandPen);
+        painter.setBrush(look.band);
+        painter.drawPolygon(band);
+        painter.setPen(medianPen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(median);
+        begin = end;
+    }
 }
 
 void CurveChart::PaintOverlay(QPainter& painter, const ChartLook& look, const ChartPlacement& place,

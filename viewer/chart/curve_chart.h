@@ -55,7 +55,8 @@ class CurveChart : public Chart {
     // output pixels (those the curves are thinned to) one painter unit holds: 1 on the screen,
     // the paper's resolution over the device's on a page.
     void PaintAxes(QPainter& painter, const ChartLook& look, const ChartPlacement& place) const;
-    // Returns the rectangle (painter units) the curves may have touched.
+    // The envelope's band and median line come first, under the curves. Returns the rectangle
+    // (painter units) the curves may have touched.
     QRect PaintCurves(QPainter& painter, const ChartLook& look, const ChartPlacement& place,
                       double outputPerUnit) const;
     // The model's overlays in `font`'s face.
@@ -78,7 +79,9 @@ class CurveChart : public Chart {
     void AddCurvePoint(int index, double x, double y) override;
     void AddCurvePoints(int index, std::span<const ValuePoint> points) override;
     int CurvePointCount(int index) const override;
+    std::vector<ValuePoint> CurvePoints(int index) const override;
     CurveExtent CurveLimits(int index) const override;
+    void SetEnvelope(const ChartEnvelope& envelope) override;
     AxisRange BottomAxis() const override { return bottom_; }
     AxisRange LeftAxis() const override { return left_; }
     void SetBottomAxis(double min, double max) override;
@@ -122,9 +125,13 @@ class CurveChart : public Chart {
         mutable std::optional<CurveExtent> extent;  // of the points, once measured
     };
 
+    void PaintEnvelope(QPainter& painter, const ChartLook& look, const PlotTransform& transform,
+                       const CurveTarget& target) const;
+
     ChartAxes axes_;  // the shown ranges, the layout and the drawing of the axes
     ChartColor highlight_ = 0xD77800;
     std::vector<Curve> curves_;
+    ChartEnvelope envelope_;
     AxisRange bottom_{0.0, 4096.0};
     AxisRange left_{0.0, 4096.0};
     ChartEvents* handler_ = nullptr;

@@ -242,6 +242,9 @@ void TBrowserForm::BuildUi() {
     CheckBoxCrosshair->setObjectName(QStringLiteral("CheckBoxCrosshair"));
     tools->addWidget(CheckBoxBundle, 1, 0);
     tools->addWidget(CheckBoxCrosshair, 1, 1);
+    CheckBoxEnvelope = new QCheckBox(GroupBoxTools);
+    CheckBoxEnvelope->setObjectName(QStringLiteral("CheckBoxEnvelope"));
+    tools->addWidget(CheckBoxEnvelope, 2, 0, 1, 2);
     LabelLineStyle = new QLabel(GroupBoxTools);
     LabelLineStyle->setObjectName(QStringLiteral("LabelLineStyle"));
     ComboBoxLineStyle = new QComboBox(GroupBoxTools);
@@ -258,10 +261,10 @@ void TBrowserForm::BuildUi() {
     for (size_t i = 0; i < std::size(kZoomModes); ++i) {
         ComboBoxZoom->addItem(QString());
     }
-    tools->addWidget(LabelLineStyle, 2, 0);
-    tools->addWidget(ComboBoxLineStyle, 2, 1);
-    tools->addWidget(LabelZoom, 3, 0);
-    tools->addWidget(ComboBoxZoom, 3, 1);
+    tools->addWidget(LabelLineStyle, 3, 0);
+    tools->addWidget(ComboBoxLineStyle, 3, 1);
+    tools->addWidget(LabelZoom, 4, 0);
+    tools->addWidget(ComboBoxZoom, 4, 1);
     tools->setColumnStretch(1, 1);
     sideLayout->addWidget(GroupBoxTools);
 
@@ -330,6 +333,7 @@ void TBrowserForm::BuildUi() {
     connect(ButtonMeasureTool, &QToolButton::clicked, this, &TBrowserForm::ButtonMeasureToolClick);
     connect(ButtonZoomTool, &QToolButton::clicked, this, &TBrowserForm::ButtonZoomToolClick);
     connect(CheckBoxBundle, &QCheckBox::clicked, this, &TBrowserForm::CheckBoxBundleClick);
+    connect(CheckBoxEnvelope, &QCheckBox::clicked, this, &TBrowserForm::CheckBoxEnvelopeClick);
     connect(CheckBoxCrosshair, &QCheckBox::clicked, this, &TBrowserForm::CheckBoxCrosshairClick);
     connect(ButtonStandard, &QPushButton::clicked, this, &TBrowserForm::ButtonStandardClick);
     connect(ComboBoxLineStyle, &QComboBox::activated, this, &TBrowserForm::ComboBoxLineStyleChange);
@@ -374,6 +378,9 @@ void TBrowserForm::RetranslateUi() {
     ButtonMeasureTool->setToolTip(TranslateQ("Messen"));
     ButtonZoomTool->setToolTip(TranslateQ("Zoomen"));
     CheckBoxBundle->setText(TranslateQ("Bündeln"));
+    CheckBoxEnvelope->setText(TranslateQ("Hüllkurve"));
+    CheckBoxEnvelope->setToolTip(
+        TranslateQ("Band von Minimum bis Maximum und Median der IO-Kurven"));
     CheckBoxCrosshair->setText(TranslateQ("Fadenkreuz"));
     ButtonStandard->setText(TranslateQ("Zurücksetzen"));
     LabelLineStyle->setText(TranslateQ("Kurvenlinie"));

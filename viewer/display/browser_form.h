@@ -79,6 +79,7 @@ class TBrowserForm : public QDialog {
     void ButtonMeasureToolClick();
     void ButtonZoomToolClick();
     void CheckBoxBundleClick();
+    void CheckBoxEnvelopeClick();
     void CheckBoxCrosshairClick();
     void ButtonStandardClick();
     void ComboBoxLineStyleChange();
@@ -126,6 +127,7 @@ class TBrowserForm : public QDialog {
     // Every row's path in list order, and whether it is selected.
     void ListedRows(QStringList* paths, QList<bool>* selected) const;
     void SetBundle(bool on);
+    void ShowEnvelope();
     void BundleChanged();
     void UpdatePointsGridSize();
     void FitStatusPanels();
@@ -165,6 +167,7 @@ class TBrowserForm : public QDialog {
     QToolButton* ButtonMeasureTool = nullptr;
     QToolButton* ButtonZoomTool = nullptr;
     QCheckBox* CheckBoxBundle = nullptr;
+    QCheckBox* CheckBoxEnvelope = nullptr;
     QCheckBox* CheckBoxCrosshair = nullptr;
     QPushButton* ButtonStandard = nullptr;
     QLabel* LabelLineStyle = nullptr;

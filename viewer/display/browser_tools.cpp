@@ -60,7 +60,9 @@ void TBrowserForm::CheckBoxBundleClick() {
         DisplayProtocol(selected, true, true);
         inBundle_ = false;
         QApplication::restoreOverrideCursor();
+        ShowEnvelope();
     } else {
+        CheckBoxEnvelope->setChecked(false);  // it goes with the curves it was made of
         ListView->setEnabled(true);
         chart.ClearCurves(true);
         ListView->setFocus();
@@ -92,6 +94,7 @@ void TBrowserForm::ButtonStandardClick() {
     TChartData& chart = *chartData_;
     ButtonMeasureTool->setChecked(true);
     SetBundle(false);
+    CheckBoxEnvelope->setChecked(false);
     if (CheckBoxCrosshair->isChecked()) {
         CheckBoxCrosshair->setChecked(false);
         CheckBoxCrosshairClick();

@@ -1,8 +1,13 @@
 // The family report "Kurvenschar": the curves of many protocols of one component in one
-// chart, under a box with the component, the station, the time span and the counts.
+// chart, under a box with the component, the station, the time span and the counts; with the
+// option, the envelope of the IO curves under them and a legend line below the chart.
 #include <QPainter>
+#include <QPen>
+#include <algorithm>
 
 #include "chart/chart_data.h"
+#include "chart/chart_envelope.h"
+#include "chart/chart_look.h"
 #include "chart/chart_protocol.h"
 #include "frame/ui_language.h"
 #include "printing/family_summary.h"
@@ -23,6 +28,7 @@ struct FamilyReportPage::State {
     ReportChart chart;
     TChartData data;
     int curves = 0;
+    EnvelopeGap envelopeGap = EnvelopeGap::None;
 };
 
 FamilyReportPage::FamilyReportPage(const ReportOptions& options)
@@ -38,6 +44,12 @@ int FamilyReportPage::CurveCount() const {
 
 int FamilyReportPage::CountedTotal() const {
     return state_->summary.Total();
+}
+
+QString FamilyReportPage::EnvelopeGapText() const {
+    return options_.envelope && state_->envelopeGap != EnvelopeGap::None
+               ? TranslateQ(scopra::EnvelopeGapText(state_->envelopeGap))
+               : QString();
 }
 
 bool FamilyReportPage::Gather(const std::vector<std::string>& files, ReportProgress* progress) {
@@ -91,9 +103,44 @@ bool FamilyReportPage::Gather(const std::vector<std::string>& files, ReportProgr
             ++s.curves;
         }
     }
+    if (options_.envelope) {
+        EnvelopeOutcome outcome = IoCurvesEnvelope(chart);
+        s.envelopeGap = outcome.gap;
+        chart.SetEnvelope(std::move(outcome.envelope));
+    }
     chart.Update();
     return true;
 }
+
+namespace {
+
+// The legend line under the chart: a piece of the band and of the median line as the chart
+// draws them, and what they are; or why there is no envelope.
+void DrawEnvelopeLegend(ReportCanvas& c, double topMm, const ChartEnvelope& envelope,
+                        const QString& gap) {
+    const TextStyle text8{8};
+    if (!gap.isEmpty()) {
+        c.Label(0, topMm, kFrameWidthMm, 3.969, TranslateArgs("Keine Hüllkurve: %1", gap), text8);
+        return;
+    }
+    const ChartLook look = ChartLook::Paper();
+    c.Shape(0, topMm + 0.9, 8.0, 2.2, look.band, false);
+    const QString band = TranslateArgs("Hüllkurve: Minimum bis Maximum von %1 IO-Kurven",
+                                       static_cast<int>(envelope.curves));
+    c.Label(10.0, topMm, 95.0, 3.969, band, text8);
+    const double medianLeft = 12.0 + std::min(95.0, c.TextWidthMm(band, text8));
+    c.Picture(medianLeft, topMm, 8.0, 3.969, [&look](QPainter& p, const QRectF& box) {
+        QPen pen(look.median);
+        pen.setWidthF(look.medianPt * p.device()->logicalDpiY() / 72.0);
+        pen.setStyle(Qt::DashLine);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+    });
+    c.Label(medianLeft + 10.0, topMm, 60.0, 3.969, TranslateQ("Median der IO-Kurven"), text8);
+}
+
+}  // namespace
 
 void FamilyReportPage::Draw(ReportCanvas& c) {
     const State& s = *state_;
@@ -121,10 +168,18 @@ void FamilyReportPage::Draw(ReportCanvas& c) {
     c.Label(137.584, 12.171, 27.0, 3.969, TranslateQ("Anzahl NIO"), text9);
     c.Label(165.100, 11.377, 13.229, 3.969, QString::number(f.Nio()), text9);
 
+    // With the envelope the chart gives the legend line under it room.
+    constexpr double kChartTopMm = 19.579;
+    constexpr double kLegendMm = 5.0;
+    const double chartHeightMm = options_.envelope ? 212.725 - kLegendMm : 212.725;
     ReportChart& chart = state_->chart;
-    chart.SetSizeMm(179.652, 212.725);
-    c.Picture(0, 19.579, 179.652, 212.725,
+    chart.SetSizeMm(179.652, chartHeightMm);
+    c.Picture(0, kChartTopMm, 179.652, chartHeightMm,
               [&](QPainter& p, const QRectF& box) { chart.Paint(p, box, c.DeviceDpi()); });
+    if (options_.envelope) {
+        DrawEnvelopeLegend(c, kChartTopMm + chartHeightMm + 1.0, s.data.Envelope(),
+                           EnvelopeGapText());
+    }
 }
 
 }  // namespace scopra

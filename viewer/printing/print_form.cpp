@@ -273,6 +273,7 @@ bool TPrintForm::PrintOne(ReportKind kind, std::vector<std::string> files) {
     options.copies = choices.copies;
     options.collate = choices.collation;
     options.anyComponent = Settings().values.compare != 0;
+    options.envelope = choices.envelope;
     options.numberFormat = Settings().numberFormat;
     options.curveColors = {Settings().values.good1, Settings().values.bad1};
     options.frameLeftMm = choices.frameLeftMm;

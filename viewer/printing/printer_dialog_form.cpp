@@ -186,6 +186,9 @@ void TPrinterDialogForm::BuildUi() {
     zoomRow->addWidget(LabelZoom);
     zoomRow->addWidget(ComboBoxZoom, 1);
     kindLayout->addLayout(zoomRow, 2, 0, 1, 3);
+    CheckBoxEnvelope = new QCheckBox(GroupBox5);
+    CheckBoxEnvelope->setObjectName(QStringLiteral("CheckBoxEnvelope"));
+    kindLayout->addWidget(CheckBoxEnvelope, 3, 0, 1, 3);
     grid->addWidget(GroupBox5, 1, 0);
 
     GroupBox4 = new QGroupBox(this);
@@ -294,6 +297,7 @@ void TPrinterDialogForm::RetranslateUi() {
     RadioButtonFilesAll->setText(TranslateQ("Alle aufgelisteten Messprotokolle"));
     ButtonSaveSetup->setText(TranslateQ("Einstellungen sichern"));
     CheckBoxPreview->setText(TranslateQ("Vorschau"));
+    CheckBoxEnvelope->setText(TranslateQ("Hüllkurve in der Kurvenschar"));
     ButtonPrint->setText(TranslateQ("Drucken"));
     ButtonCancel->setText(TranslateQ("Abbrechen"));
     ButtonHelp->setText(TranslateQ("Hilfe"));
@@ -501,6 +505,7 @@ void TPrinterDialogForm::ButtonPrintClick() {
                                                         : ReportKind::Page;
     choices_.printAll = RadioButtonFilesAll->isChecked();
     choices_.pdfa = CheckBoxPdfA->isEnabled() && CheckBoxPdfA->isChecked();
+    choices_.envelope = CheckBoxEnvelope->isChecked();
     accept();
 }
 

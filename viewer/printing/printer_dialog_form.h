@@ -42,6 +42,7 @@ struct PrintChoices {
     ReportKind kind = ReportKind::Page;
     bool printAll = false;  // "Alle aufgelisteten Messprotokolle"
     bool pdfa = false;      // a PDF file for archives (PDF/A); only with kPdfPrinterName
+    bool envelope = false;  // the family report draws the envelope of its IO curves
 };
 
 class TPrinterDialogForm : public QDialog {
@@ -108,6 +109,7 @@ class TPrinterDialogForm : public QDialog {
     QRadioButton* RadioButtonFilesAll = nullptr;
     QPushButton* ButtonSaveSetup = nullptr;
     QCheckBox* CheckBoxPreview = nullptr;
+    QCheckBox* CheckBoxEnvelope = nullptr;
     QPushButton* ButtonPrint = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonHelp = nullptr;

@@ -65,6 +65,9 @@ class FamilyReportPage {
     void Draw(ReportCanvas& canvas);
     int CurveCount() const;
     int CountedTotal() const;
+    // Why there is no envelope although the options ask for one (translated); empty when
+    // there is one or none was asked for.
+    QString EnvelopeGapText() const;
 
   private:
     struct State;

@@ -214,6 +214,7 @@ ReportResult PrintFamily(const std::vector<std::string>& files, QPainter& painte
         result.cancelled = true;
         return result;
     }
+    result.envelopeGap = family.EnvelopeGapText();
     ReportOptions single = options;
     single.pageLimit = 0;
     const PageFlow flow = Flow(1, single);

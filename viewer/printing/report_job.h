@@ -43,6 +43,7 @@ struct ReportOptions {
     int copies = 1;             // copies the output makes itself (1 when the printer makes them)
     bool collate = true;        // "Sortieren"
     bool anyComponent = false;  // DATA Compare not 0 (family report)
+    bool envelope = false;      // family report: the envelope of its IO curves under them
     // The values' format and the IO/NIO curve colours, copied from the settings when the job
     // starts: pages are drawn on several threads and never read the settings themselves.
     NumberFormat numberFormat;
@@ -72,6 +73,9 @@ struct ReportResult {
     int pagesPrinted = 0;  // pages drawn (copies included)
     bool cancelled = false;
     bool failed = false;  // the target did not take a page
+    // Why the family report shows no envelope although one was asked for (translated; the
+    // page says it too); empty otherwise.
+    QString envelopeGap;
 };
 
 // The report language for a user-interface language (0 Deutsch .. 6 Tschechisch).
