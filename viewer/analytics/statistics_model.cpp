@@ -116,7 +116,14 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // The limits' columns carry the short names the charts show, the full one as tool tip.
+    if (role == Qt::ToolTipRole && section == Lower)
+        return TranslateQ("Untere Toleranzgrenze");
+    if (role == Qt::ToolTipRole && section == Upper)
+        return TranslateQ("Obere Toleranzgrenze");
+    if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
         case Key:
@@ -134,9 +141,9 @@ QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, i
         case Max:
             return TranslateQ("Maximum");
         case Lower:
-            return TranslateQ("Untere Toleranzgrenze");
+            return TranslateQ("UTG");
         case Upper:
-            return TranslateQ("Obere Toleranzgrenze");
+            return TranslateQ("OTG");
         case Cp:
             return QStringLiteral("Cp");
         case Cpk:

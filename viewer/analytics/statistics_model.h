@@ -13,18 +13,19 @@ namespace scopra {
 class StatisticsModel : public QAbstractTableModel {
     Q_OBJECT
   public:
+    // The capability comes right after the count: it is what the table is read for.
     enum Column {
         Key,
         Unit,
         Count,
+        Cpk,
+        Cp,
         Mean,
         Sd,
         Min,
         Max,
         Lower,
         Upper,
-        Cp,
-        Cpk,
         Below,
         Above,
         ColumnCount

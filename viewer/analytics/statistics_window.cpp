@@ -81,6 +81,12 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
     upperEdit_ = new QLineEdit(this);
     apply_ = new QPushButton(this);
     limitsNote_ = new QLabel(this);
+    // Room for a limit with its decimals; the note gives way (wraps) in a narrow window.
+    const int limitWidth =
+        lowerEdit_->fontMetrics().horizontalAdvance(QStringLiteral("-8888,8888")) + 16;
+    lowerEdit_->setMinimumWidth(limitWidth);
+    upperEdit_->setMinimumWidth(limitWidth);
+    limitsNote_->setWordWrap(true);
     lowerLabel_->setBuddy(lowerEdit_);
     upperLabel_->setBuddy(upperEdit_);
 
@@ -104,7 +110,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(tablePart);
     split->addWidget(charts);
-    split->setStretchFactor(1, 1);
+    split->setSizes({300, 420});
     auto* bar = new QHBoxLayout;
     bar->addWidget(progress_, 1);
     bar->addWidget(cancel_);
