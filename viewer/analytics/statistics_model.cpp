@@ -97,6 +97,17 @@ QString StatisticsModel::Text(int row, int column) const {
     return decimalChar_ == '.' ? text : text.replace(QLatin1Char('.'), QLatin1Char(decimalChar_));
 }
 
+StatisticsModel::CellValue StatisticsModel::Value(int row, int column) const {
+    const Cell cell = CellOf(rows_[static_cast<size_t>(row)], column);
+    if (const auto* text = std::get_if<std::string>(&cell))
+        return *text;
+    if (const auto* count = std::get_if<double>(&cell))
+        return *count;
+    if (const auto& number = std::get<std::optional<double>>(cell))
+        return *number;
+    return std::monostate{};
+}
+
 int StatisticsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

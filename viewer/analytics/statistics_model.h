@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "analytics/statistics_table.h"
@@ -41,6 +43,9 @@ class StatisticsModel : public QAbstractTableModel {
     void SetDecimalChar(char decimalChar);
     // The cell as shown.
     QString Text(int row, int column) const;
+    // The cell for a file: text (characteristic, unit), a number, or nothing.
+    using CellValue = std::variant<std::monostate, std::string, double>;
+    CellValue Value(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -34,7 +34,7 @@ std::vector<StatisticsRow> StatisticsSamples::Rows() const {
     std::vector<StatisticsRow> rows = std::move(groups.front().rows);
     for (StatisticsRow& row : rows) {
         if (const std::optional<Limits> bounds = WindowLimits(row.key))
-            row = WithLimits(std::move(row), *bounds, values_.at(row.key));
+            row = WithLimits(row, *bounds, values_.at(row.key));
     }
     return rows;
 }
@@ -65,16 +65,17 @@ std::vector<SamplePoint> StatisticsSamples::Run(const std::string& key) const {
     return run;
 }
 
-StatisticsRow WithLimits(StatisticsRow row, const Limits& limits,
+StatisticsRow WithLimits(const StatisticsRow& row, const Limits& limits,
                          const std::vector<SamplePoint>& values) {
     RunningStats stats(limits);
     for (const SamplePoint& p : values)
         stats.Add(p.value);
-    row.limits = limits;
-    row.capability = ComputeCapability(row.mean, row.sd, limits);
-    row.below = stats.Below();
-    row.above = stats.Above();
-    return row;
+    StatisticsRow limited = row;
+    limited.limits = limits;
+    limited.capability = ComputeCapability(row.mean, row.sd, limits);
+    limited.below = stats.Below();
+    limited.above = stats.Above();
+    return limited;
 }
 
 Bins MakeBins(const std::vector<SamplePoint>& values) {

@@ -57,7 +57,7 @@ class StatisticsSamples {
 
 // `row` with other limits: its capability from the row's mean and deviation, the counts
 // below and above from `values`.
-StatisticsRow WithLimits(StatisticsRow row, const Limits& limits,
+StatisticsRow WithLimits(const StatisticsRow& row, const Limits& limits,
                          const std::vector<SamplePoint>& values);
 
 // Equal bins over values for a histogram: about √n of them (5 to 40), from the smallest

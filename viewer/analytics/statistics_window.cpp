@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,6 +24,7 @@
 #include <utility>
 
 #include "analytics/statistics_chart_views.h"
+#include "analytics/statistics_export.h"
 #include "analytics/statistics_model.h"
 #include "analytics/typed_limits.h"
 #include "frame/background_work.h"
@@ -80,6 +84,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
     upperLabel_ = new QLabel(this);
     upperEdit_ = new QLineEdit(this);
     apply_ = new QPushButton(this);
+    export_ = new QPushButton(this);
+    export_->setEnabled(false);
     limitsNote_ = new QLabel(this);
     // Room for a limit with its decimals; the note gives way (wraps) in a narrow window.
     const int limitWidth =
@@ -117,6 +123,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
     bar->addWidget(status_, 1);
     bar->addWidget(groupLabel_);
     bar->addWidget(grouping_);
+    bar->addWidget(export_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(split, 1);
@@ -132,6 +139,17 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
             &StatisticsWindow::ShowCharacteristic);
     connect(runs_, &RunChartView::valueClicked, this, &StatisticsWindow::OpenValue);
     connect(apply_, &QPushButton::clicked, this, &StatisticsWindow::ApplyTypedLimits);
+    connect(export_, &QPushButton::clicked, this, &StatisticsWindow::ExportTable);
+    AskExportPath = [this] {
+        QString filter;
+        QString path =
+            QFileDialog::getSaveFileName(this, TranslateQ("Statistik exportieren"), QString(),
+                                         QStringLiteral("CSV (*.csv);;Excel (*.xlsx)"), &filter);
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += filter.contains(QStringLiteral("xlsx")) ? QStringLiteral(".xlsx")
+                                                            : QStringLiteral(".csv");
+        return path;
+    };
     connect(lowerEdit_, &QLineEdit::returnPressed, this, &StatisticsWindow::ApplyTypedLimits);
     connect(upperEdit_, &QLineEdit::returnPressed, this, &StatisticsWindow::ApplyTypedLimits);
     progress_->hide();
@@ -150,6 +168,7 @@ void StatisticsWindow::RetranslateUi() {
     lowerLabel_->setText(TranslateQ("Untere Toleranzgrenze"));
     upperLabel_->setText(TranslateQ("Obere Toleranzgrenze"));
     apply_->setText(TranslateQ("Übernehmen"));
+    export_->setText(TranslateQ("Exportieren ..."));
     model_->Retranslate();
     ShowCharacteristic();
 }
@@ -186,6 +205,7 @@ void StatisticsWindow::ShowFor(const QStringList& paths) {
 void StatisticsWindow::Start(const QStringList& paths) {
     if (work_->Running())
         return;
+    export_->setEnabled(false);
     SetDecimalChar(Settings().numberFormat.decimalChar);
     run_ = std::make_unique<Run>();
     for (const QString& path : paths)
@@ -199,7 +219,7 @@ void StatisticsWindow::Start(const QStringList& paths) {
     work_->Start([run](std::stop_token stop) {
         ParallelOptions options;
         options.threads = HardwareThreads();
-        options.stop = stop;
+        options.stop = std::move(stop);
         const ParallelOutcome outcome = ParallelMap(
             run->paths.size(), options,
             [run] {
@@ -249,10 +269,11 @@ void StatisticsWindow::RunEnded() {
         for (StatisticsRow& row : rows) {
             const auto found = typed.find(row.key);
             if (found != typed.end() && !samples_->WindowLimits(row.key))
-                row = WithLimits(std::move(row), found->second, samples_->Run(row.key));
+                row = WithLimits(row, found->second, samples_->Run(row.key));
         }
     }
     model_->SetRows(std::move(rows));
+    export_->setEnabled(model_->rowCount() > 0);
     const QHeaderView* header = table_->horizontalHeader();
     model_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
     table_->resizeColumnsToContents();
@@ -372,6 +393,18 @@ void StatisticsWindow::ApplyTypedLimits() {
         status_->setText(TranslateQ("Verschiedene Bauteile: Grenzen nicht gespeichert"));
     }
     ShowCharacteristic();
+}
+
+void StatisticsWindow::ExportTable() {
+    const QString path = AskExportPath ? AskExportPath() : QString();
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure = ExportStatistics(*model_, path, decimalChar_)) {
+        status_->setText(TranslateArgs("Die Datei \"%1\" konnte nicht geschrieben werden.", path) +
+                         QStringLiteral(" ") + *failure);
+        return;
+    }
+    status_->setText(TranslateArgs("Exportiert: %1", QDir::toNativeSeparators(path)));
 }
 
 }  // namespace scopra

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "analytics/statistics_samples.h"
@@ -46,6 +47,11 @@ class StatisticsWindow : public QWidget {
     QLineEdit* LowerEdit() const { return lowerEdit_; }
     QLineEdit* UpperEdit() const { return upperEdit_; }
     QPushButton* ApplyButton() const { return apply_; }
+    QPushButton* ExportButton() const { return export_; }
+
+    // "Exportieren ...": asks for the file (CSV or .xlsx by its name; empty: not exported).
+    // A save dialog unless replaced (tests).
+    std::function<QString()> AskExportPath;
 
   signals:
     void openProtocolRequested(const QString& path);
@@ -64,6 +70,7 @@ class StatisticsWindow : public QWidget {
     void SetDecimalChar(char decimalChar);
     void ShowLimits(const StatisticsRow* row);
     void ApplyTypedLimits();
+    void ExportTable();
     QString NumberText(std::optional<double> value) const;
 
     StatisticsModel* model_ = nullptr;
@@ -80,6 +87,7 @@ class StatisticsWindow : public QWidget {
     QLabel* upperLabel_ = nullptr;
     QLineEdit* upperEdit_ = nullptr;
     QPushButton* apply_ = nullptr;
+    QPushButton* export_ = nullptr;
     QLabel* limitsNote_ = nullptr;
     BackgroundWork* work_ = nullptr;
     std::unique_ptr<Run> run_;
