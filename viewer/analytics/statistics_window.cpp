@@ -28,12 +28,15 @@
 #include "analytics/statistics_model.h"
 #include "analytics/typed_limits.h"
 #include "frame/background_work.h"
+#include "frame/help.h"
 #include "frame/settings.h"
 #include "frame/ui_language.h"
 #include "protocol/load_protocol.h"
 #include "util/parallel_map.h"
 
 namespace scopra {
+
+constexpr int kHelpTopic = 2700;
 
 // One reading of the listed protocols off the GUI thread.
 struct StatisticsWindow::Run {
@@ -86,6 +89,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
     apply_ = new QPushButton(this);
     export_ = new QPushButton(this);
     export_->setEnabled(false);
+    help_ = new QPushButton(this);
     limitsNote_ = new QLabel(this);
     // Room for a limit with its decimals; the note gives way (wraps) in a narrow window.
     const int limitWidth =
@@ -124,6 +128,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
     bar->addWidget(groupLabel_);
     bar->addWidget(grouping_);
     bar->addWidget(export_);
+    bar->addWidget(help_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(split, 1);
@@ -140,6 +145,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
     connect(runs_, &RunChartView::valueClicked, this, &StatisticsWindow::OpenValue);
     connect(apply_, &QPushButton::clicked, this, &StatisticsWindow::ApplyTypedLimits);
     connect(export_, &QPushButton::clicked, this, &StatisticsWindow::ExportTable);
+    connect(help_, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
     AskExportPath = [this] {
         QString filter;
         QString path =
@@ -169,6 +175,8 @@ void StatisticsWindow::RetranslateUi() {
     upperLabel_->setText(TranslateQ("Obere Toleranzgrenze"));
     apply_->setText(TranslateQ("Übernehmen"));
     export_->setText(TranslateQ("Exportieren ..."));
+    help_->setText(TranslateQ("Hilfe"));
+    help_->setToolTip(TranslateQ("Hilfe für dieses Fenster"));
     model_->Retranslate();
     ShowCharacteristic();
 }

@@ -88,6 +88,7 @@ class StatisticsWindow : public QWidget {
     QLineEdit* upperEdit_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* help_ = nullptr;
     QLabel* limitsNote_ = nullptr;
     BackgroundWork* work_ = nullptr;
     std::unique_ptr<Run> run_;
