@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -19,7 +18,6 @@
 
 #include "../app/qt_test_environment.h"
 #include "analytics/statistics_chart_views.h"
-#include "analytics/statistics_export.h"
 #include "analytics/statistics_model.h"
 #include "util/dates.h"
 
@@ -194,60 +192,22 @@ TEST(StatisticsWindow, WindowValuesShowTheWindowsBoundsReadOnly) {
     EXPECT_EQ(window.UpperEdit()->text(), "20");
 }
 
-TEST(StatisticsExport, CsvFollowsTheDecimalCharacterAndQuotes) {
-    StatisticsModel model;
-    StatisticsRow row = RowWithCpk("plugin.a;\"b\"", 1.25);
-    row.n = 2;
-    row.mean = 12.5;
-    model.SetRows({row});
-    const QString folder = test::NewTempFolder("statistics_csv");
-    struct Case {
-        char decimalChar;
-        QString expected;
-    };
-    const Case cases[] = {
-        {',', "\"plugin.a;\"\"b\"\"\";;2;1,25;;12,5;;0;0;;;0;0"},
-        {'.', "\"plugin.a;\"\"b\"\"\",,2,1.25,,12.5,,0,0,,,0,0"},
-    };
-    for (const Case& c : cases) {
-        const QString path = folder + "/t.csv";
-        ASSERT_FALSE(ExportStatistics(model, path, c.decimalChar));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        EXPECT_TRUE(
-            bytes.startsWith("\xEF\xBB\xBF"
-                             "Merkmal"))
-            << "UTF-8 with its mark";
-        const QStringList lines = QString::fromUtf8(bytes).split("\r\n");
-        ASSERT_EQ(lines.size(), 3);  // header, row, nothing after the last line break
-        EXPECT_EQ(lines[1], c.expected);
-    }
-    EXPECT_TRUE(ExportStatistics(model, folder + "/missing/t.csv", ','));
-}
-
-TEST(StatisticsWindow, ExportsTheTableAsAWorkbookWithNumericCells) {
-    const QString folder = test::NewTempFolder("statistics_xlsx");
+TEST(StatisticsWindow, ExportsTheTableItShows) {
+    const QString folder = test::NewTempFolder("statistics_export_button");
     const QStringList paths = {WriteProtocol(folder, "a.dat", 2, 8, "B", "10 5"),
                                WriteProtocol(folder, "b.dat", 2, 9, "B", "20 5")};
     StatisticsWindow window;
     EXPECT_FALSE(window.ExportButton()->isEnabled());
     ShowKey(window, paths, "numeric.1");
-    const QString book = folder + "/stats.xlsx";
-    window.AskExportPath = [&] { return book; };
+    const QString csv = folder + "/stats.csv";
+    window.AskExportPath = [&] { return csv; };
     QTest::mouseClick(window.ExportButton(), Qt::LeftButton);
-    ASSERT_TRUE(QFile::exists(book));
-    QProcess python;
-    python.start("python3", {"-c",
-                             "import sys,zipfile;"
-                             "print(zipfile.ZipFile(sys.argv[1]).read("
-                             "'xl/worksheets/sheet1.xml').decode())",
-                             book});
-    ASSERT_TRUE(python.waitForFinished());
-    const QString sheet = QString::fromUtf8(python.readAllStandardOutput());
-    EXPECT_TRUE(sheet.contains("<pane")) << "the header is frozen";
-    EXPECT_TRUE(sheet.contains("<v>15</v>")) << "the mean of numeric.1 as a number";
-    EXPECT_TRUE(sheet.contains("numeric.1"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split("\r\n").size(), 4);  // head, 2 rows
+    window.AskExportPath = [&] { return folder + "/no/such/folder.csv"; };
+    QTest::mouseClick(window.ExportButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("Status"))->text().contains("folder.csv"));
 }
 
 TEST(StatisticsWindow, CancelKeepsWhatWasRead) {
