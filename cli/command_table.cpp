@@ -1,7 +1,5 @@
 // scopra-cli table: one row per protocol with every characteristic as a column, as TSV or as
 // an .xlsx workbook, for spreadsheets and statistics packages.
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -9,6 +7,7 @@
 
 #include "analytics/characteristic_catalog.h"
 #include "analytics/characteristics.h"
+#include "analytics/sheet_writer.h"
 #include "analytics_input.h"
 #include "command.h"
 #include "json_writer.h"
@@ -96,127 +95,37 @@ std::string TsvText(const Table& table, const std::vector<size_t>& order,
     return out;
 }
 
-// Text for a cell: valid UTF-8 (a byte that is not becomes U+FFFD) without the control
-// characters XML cannot hold.
-std::string SheetText(std::string_view bytes) {
-    std::string text;
-    while (!bytes.empty()) {
-        const size_t length = ValidUtf8Length(bytes);
-        if (length == 0) {
-            text += "\xEF\xBF\xBD";
-            bytes.remove_prefix(1);
-            continue;
-        }
-        const unsigned char first = static_cast<unsigned char>(bytes.front());
-        if (length == 1 && first < 0x20)
-            text += ' ';
-        else
-            text.append(bytes.substr(0, length));
-        bytes.remove_prefix(length);
-    }
-    return text;
-}
-
-class Workbook {
-  public:
-    explicit Workbook(const std::string& path) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
-        options.use_zip64 = LXW_TRUE;
-        workbook_ = workbook_new_opt(path.c_str(), &options);
-    }
-    ~Workbook() {
-        if (workbook_)
-            workbook_close(workbook_);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-
-    lxw_workbook* Get() const { return workbook_; }
-    // Writes the file; the error text when that fails.
-    std::optional<std::string> Close() {
-        const lxw_error error = workbook_close(workbook_);
-        workbook_ = nullptr;
-        if (error == LXW_NO_ERROR)
-            return std::nullopt;
-        return std::string(lxw_strerror(error));
-    }
-
-  private:
-    lxw_workbook* workbook_ = nullptr;
-};
-
 std::optional<std::string> WriteWorkbook(const Table& table, const std::vector<size_t>& order,
                                          const std::vector<size_t>& columnOf,
                                          const std::string& path) {
-    Workbook workbook(path);
-    if (!workbook.Get())
-        return std::string("the workbook cannot be made");
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.Get(), std::string(kSheetName).c_str());
-    lxw_format* bold = workbook_add_format(workbook.Get());
-    format_set_bold(bold);
-    lxw_format* dateFormat = workbook_add_format(workbook.Get());
-    format_set_num_format(dateFormat, "yyyy-mm-dd hh:mm:ss");
-
-    const lxw_col_t fixed = static_cast<lxw_col_t>(std::size(kFixedColumns));
-    const lxw_col_t lastColumn = static_cast<lxw_col_t>(fixed + order.size() - 1);
-    worksheet_set_column(sheet, 0, 0, 40, nullptr);
-    worksheet_set_column(sheet, 1, 1, 20, nullptr);
-    if (!order.empty())
-        worksheet_set_column(sheet, fixed, lastColumn, 14, nullptr);
-    // Set before any row is written: in constant memory mode rows go out at once.
-    worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.rows.size()), lastColumn);
-
-    lxw_col_t column = 0;
+    std::vector<SheetColumn> columns;
     for (std::string_view name : kFixedColumns)
-        worksheet_write_string(sheet, 0, column++, std::string(name).c_str(), bold);
-    for (size_t slot : order) {
-        worksheet_write_string(sheet, 0, column++,
-                               SheetText(ColumnTitle(table.catalog, slot)).c_str(), bold);
-    }
-    lxw_row_t line = 1;
-    for (const Row& row : table.rows) {
-        worksheet_write_string(sheet, line, 0, SheetText(row.path).c_str(), nullptr);
-        const DateRecord date = SecondsToDateRecord(row.time);
-        lxw_datetime when{date.year, date.month,  date.day,
-                          date.hour, date.minute, static_cast<double>(date.second)};
-        worksheet_write_datetime(sheet, line, 1, &when, dateFormat);
-        const std::string* texts[] = {&row.result, &row.component, &row.batch, &row.index};
-        column = 2;
-        for (const std::string* text : texts) {
-            if (!text->empty())
-                worksheet_write_string(sheet, line, column, SheetText(*text).c_str(), nullptr);
-            ++column;
+        columns.push_back({std::string(name)});
+    columns[0].width = 40;
+    columns[1].width = 20;
+    for (size_t slot : order)
+        columns.push_back({ColumnTitle(table.catalog, slot), 14});
+    return SaveSheet(path, kSheetName, columns, table.rows.size(), [&](SheetRows& sheet) {
+        for (const Row& row : table.rows) {
+            sheet.Text(0, row.path);
+            sheet.Time(1, row.time);
+            const std::string* texts[] = {&row.result, &row.component, &row.batch, &row.index};
+            size_t column = 2;
+            for (const std::string* text : texts)
+                sheet.Text(column++, *text);
+            for (const std::optional<double>& value : RowValues(row, columnOf, order.size())) {
+                if (value)
+                    sheet.Number(column, *value);
+                ++column;
+            }
+            sheet.NextRow();
         }
-        for (const std::optional<double>& value : RowValues(row, columnOf, order.size())) {
-            if (value)
-                worksheet_write_number(sheet, line, column, *value, nullptr);
-            ++column;
-        }
-        ++line;
-    }
-    return workbook.Close();
+    });
 }
 
 bool ReportWriteFailure(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "scopra-cli: cannot write %s: %s\n", path.c_str(), reason.c_str());
     return false;
-}
-
-bool SaveWorkbook(const Table& table, const std::vector<size_t>& order,
-                  const std::vector<size_t>& columnOf, const std::string& path) {
-    AtomicFile file;
-    std::string error;
-    if (!file.CreateToReplace(path, &error))
-        return ReportWriteFailure(path, error);
-    // The library writes the temporary file by name; it is renamed over the path only when
-    // the workbook is complete.
-    if (std::optional<std::string> failure = WriteWorkbook(table, order, columnOf, file.TempPath()))
-        return ReportWriteFailure(path, *failure);
-    if (!file.Commit(false, &error))
-        return ReportWriteFailure(path, error);
-    return true;
 }
 
 }  // namespace
@@ -260,7 +169,9 @@ int RunTable(std::span<const std::string_view> args) {
         columnOf[order[column]] = column;
 
     if (format == "xlsx") {
-        const bool written = SaveWorkbook(table, order, columnOf, std::string(*out));
+        const std::string path(*out);
+        const std::optional<std::string> failure = WriteWorkbook(table, order, columnOf, path);
+        const bool written = !failure || ReportWriteFailure(path, *failure);
         return written && allRead ? kExitOk : kExitAttention;
     }
     const std::string text = TsvText(table, order, columnOf);

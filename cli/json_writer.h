@@ -45,7 +45,4 @@ class JsonWriter {
     bool afterKey_ = false;
 };
 
-// The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is invalid.
-size_t ValidUtf8Length(std::string_view bytes);
-
 }  // namespace scopra::cli

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
+#include "analytics/statistics_chart_views.h"
+#include "analytics/statistics_window.h"
 #include "app/setup_form.h"
 #include "app/start_settings.h"
 #include "app/window_order.h"
@@ -144,6 +149,51 @@ TEST_F(MainFormTest, TheWindowOrderConnectsTheWindows) {
     emit dialog->protocolsChosen({protocol});
     EXPECT_EQ(rows, 1);
     dialog->close();
+}
+
+// "Statistik ..." of the viewer shows the statistics window over the listed rows, usable while
+// the viewer runs modally; a click on a value of its run chart selects that protocol's row.
+TEST_F(MainFormTest, TheViewersStatisticsPointBackIntoTheViewer) {
+    WindowOrder windows;
+    QStringList protocols;
+    for (int i = 0; i < 2; ++i) {
+        protocols << dir_ + QStringLiteral("/S%1.txt").arg(i);
+        QFile file(protocols.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[BASIC]\r\nTime=%1\r\nResult=0\r\n[NUMERIC]\r\nIdent4=1\r\n"
+                                  "Value4=%2\r\n")
+                       .arg(1000 + i)
+                       .arg(10 * i)
+                       .toLatin1());
+    }
+    StatisticsWindow* statistics = windows.Statistics();
+    int selected = -1;
+    test::WhenModal([&](QWidget* modal) {
+        auto* browser = qobject_cast<TBrowserForm*>(modal);
+        ASSERT_NE(browser, nullptr);
+        browser->findChild<QAction*>(QStringLiteral("ActionStatistics"))->trigger();
+        EXPECT_TRUE(statistics->isVisible());
+        EXPECT_TRUE(test::WaitUntil([&] { return !statistics->Running(); }));
+        statistics->Table()->selectRow(0);
+        EXPECT_TRUE(test::WaitUntil([&] { return !statistics->Runs()->Chart().Plot().isEmpty(); }));
+        // The value of the protocol the viewer does not show yet.
+        const size_t target = browser->RowPath(browser->SelectedRow()) == protocols[0] ? 1 : 0;
+        const RunChart& chart = statistics->Runs()->Chart();
+        const QRect plot = chart.Plot();
+        for (int x = plot.right(); x >= plot.left(); --x) {
+            if (chart.IndexAt(QPoint(x, plot.center().y())) == target) {
+                QTest::mouseClick(statistics->Runs(), Qt::LeftButton, {},
+                                  QPoint(x, plot.center().y()));
+                break;
+            }
+        }
+        selected = browser->SelectedRow();
+        EXPECT_EQ(browser->RowPath(selected), protocols[static_cast<qsizetype>(target)]);
+        statistics->close();
+        browser->close();
+    });
+    windows.BrowserForm()->ShowProtocols(protocols);
+    EXPECT_GE(selected, 0);
 }
 
 // At start-up the main window comes first, in the saved language from its first paint, before

@@ -125,6 +125,24 @@ CharacteristicAxis AxisOfPlace(CharacteristicGroup group, int64_t position) {
     return CharacteristicAxis::None;
 }
 
+std::optional<Limits> WindowBounds(const MeasurementProtocol& protocol, int64_t position) {
+    const int64_t window = position / kWindowValues;
+    if (position < 0 || window >= kWindowCount)
+        return std::nullopt;
+    const WindowDefinition& w = protocol.windowDefinitions[static_cast<size_t>(window)];
+    if (w.style == 0)
+        return std::nullopt;
+    switch (AxisOfPlace(CharacteristicGroup::Window, position)) {
+        case CharacteristicAxis::X:
+            return Limits{std::min(w.xMin, w.xMax), std::max(w.xMin, w.xMax)};
+        case CharacteristicAxis::Y:
+            return Limits{std::min(w.yMin, w.yMax), std::max(w.yMin, w.yMax)};
+        case CharacteristicAxis::None:
+            break;
+    }
+    return std::nullopt;
+}
+
 CharacteristicValue SpellFixed(const MeasurementProtocol& protocol, CharacteristicGroup group,
                                int64_t position, double value) {
     CharacteristicValue spelled{std::string(), value, std::string()};

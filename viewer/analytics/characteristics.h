@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analytics/running_stats.h"
 #include "protocol/measurement_protocol.h"
 
 namespace scopra {
@@ -57,6 +59,12 @@ void WalkCharacteristics(const MeasurementProtocol& protocol, CharacteristicSink
 // Which axis unit a fixed place takes (the X or Y unit of its protocol, or none).
 enum class CharacteristicAxis { None, X, Y };
 CharacteristicAxis AxisOfPlace(CharacteristicGroup group, int64_t position);
+
+// The tolerance a window's definition puts on a value of its result at `position` (group
+// Window): an IO curve passes the window within its edges, so an X value lies between the
+// window's X edges and a Y value between its Y edges. None for the extra value (hysteresis or
+// gradient) and for a window whose definition has style 0.
+std::optional<Limits> WindowBounds(const MeasurementProtocol& protocol, int64_t position);
 
 // The key of a fixed place and its unit in `protocol` (UTF-8).
 CharacteristicValue SpellFixed(const MeasurementProtocol& protocol, CharacteristicGroup group,

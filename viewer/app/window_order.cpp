@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "analytics/statistics_window.h"
 #include "app/main_form.h"
 #include "app/setup_form.h"
 #include "archive/indexed_search.h"
@@ -70,6 +71,8 @@ void WindowOrder::CreateRest() {
     folderSelectForm_ = std::make_unique<TFolderSelectForm>();
     fileDialogForm_ = std::make_unique<TFileDialogForm>();
     abortForm_ = std::make_unique<TAbortForm>();
+    // A child of the viewer: the viewer runs modally, and only its own windows take input then.
+    statisticsWindow_ = std::make_unique<StatisticsWindow>(browserForm_.get());
     Connect();
 }
 
@@ -79,6 +82,7 @@ WindowOrder::~WindowOrder() {
 
 void WindowOrder::DestroyAll() {
     // Last created first: a window may rely on those created before it until its end.
+    statisticsWindow_.reset();
     abortForm_.reset();
     fileDialogForm_.reset();
     folderSelectForm_.reset();
@@ -122,6 +126,13 @@ void WindowOrder::Connect() {
     printForm_->SetPrinterDialog(printerDialogForm_.get());
     // 5 Export dialog: the output folder through the folder selection dialog.
     exportForm_->SetFolderChooser(folderChooser_.get());
+
+    // 10 Statistics: "Statistik ..." in the viewer shows it over the viewer's rows; a click on
+    // a value of its run chart selects that protocol in the viewer.
+    QObject::connect(browserForm_.get(), &TBrowserForm::statisticsRequested,
+                     statisticsWindow_.get(), &StatisticsWindow::ShowFor);
+    QObject::connect(statisticsWindow_.get(), &StatisticsWindow::openProtocolRequested,
+                     browserForm_.get(), &TBrowserForm::ShowListedProtocol);
 
     // 8 Open dialog: another data directory through the folder selection dialog, the
     // program's progress box, and "Öffnen" hands the chosen paths to the viewer, which runs

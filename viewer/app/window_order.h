@@ -17,6 +17,7 @@ class TMainForm;
 class TPrintForm;
 class TPrinterDialogForm;
 class TSetupForm;
+class StatisticsWindow;
 class FolderChooser;
 
 class WindowOrder {
@@ -46,6 +47,7 @@ class WindowOrder {
     TFolderSelectForm* FolderSelectForm() const { return folderSelectForm_.get(); }
     TFileDialogForm* FileDialogForm() const { return fileDialogForm_.get(); }
     TAbortForm* AbortForm() const { return abortForm_.get(); }
+    StatisticsWindow* Statistics() const { return statisticsWindow_.get(); }
 
   private:
     void Connect();
@@ -60,6 +62,7 @@ class WindowOrder {
     std::unique_ptr<TFolderSelectForm> folderSelectForm_;    // 7 "Ordner auswählen"
     std::unique_ptr<TFileDialogForm> fileDialogForm_;        // 8 "Protokolle öffnen"
     std::unique_ptr<TAbortForm> abortForm_;                  // 9 "Messprotokolle durchsuchen"
+    std::unique_ptr<StatisticsWindow> statisticsWindow_;     // 10 "Statistik", the viewer's
     std::unique_ptr<FolderChooser> folderChooser_;           // the folder selection as a service
 };
 

@@ -1,6 +1,7 @@
 // The viewer window: its controls, the protocol list and the window's lifecycle.
 #include "display/browser_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -125,6 +126,11 @@ void TBrowserForm::BuildUi() {
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->setAllColumnsShowFocus(true);
     ListView->setIconSize(QSize(16, 16));
+    ActionStatistics = new QAction(this);
+    ActionStatistics->setObjectName(QStringLiteral("ActionStatistics"));
+    ListView->addAction(ActionStatistics);
+    ListView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ActionStatistics, &QAction::triggered, this, &TBrowserForm::ActionStatisticsTrigger);
     ListView->setSortingEnabled(false);
     ListView->header()->setSortIndicatorShown(false);
     ListView->header()->setSectionsClickable(true);
@@ -395,6 +401,7 @@ void TBrowserForm::RetranslateUi() {
     ButtonHelp->setText(TranslateQ("Hilfe"));
     ButtonHelp->setToolTip(TranslateQ("Hilfe für dieses Fenster"));
     ButtonPrint->setText(TranslateQ("Drucken ..."));
+    ActionStatistics->setText(TranslateQ("Statistik ..."));
     ButtonClose->setText(TranslateQ("Schließen"));
     pointsModel_->SetHeaders(TranslateQ("X-Wert"), TranslateQ("Y-Wert"));
     pages_->RetranslateUi();

@@ -15,6 +15,7 @@
 #include "display/protocol_list.h"
 #include "display/protocol_view.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -51,6 +52,9 @@ class TBrowserForm : public QDialog {
     // Files handed over from outside (the command line, a later start): shown at once when
     // the viewer is already open (brought forward), else as ShowProtocols shows them.
     void ShowProtocolsFromOutside(const QStringList& paths);
+    // Selects and shows the listed protocol at `path`; a path the list lacks is shown as
+    // ShowProtocolsFromOutside shows it.
+    void ShowListedProtocol(const QString& path);
     // The first half of ShowProtocols: fills, sorts and selects the first row; false when
     // the list stays empty. (ShowProtocols then runs the window.)
     bool FillProtocolList(const QStringList& paths);
@@ -91,6 +95,8 @@ class TBrowserForm : public QDialog {
     // "Drucken ...": asks for the print job with printRequested.
     void ButtonPrintClick();
     void ButtonExportClick();
+    // "Statistik ...": asks for the statistics of the listed rows with statisticsRequested.
+    void ActionStatisticsTrigger();
     void ChartChanged(uint32_t changes);
 
     // Reads every listed protocol's columns again (a plug-in may have written into it), keeps
@@ -108,6 +114,9 @@ class TBrowserForm : public QDialog {
     // "Drucken ...": the rows as for exportRequested. The button is enabled once something
     // prints them (the window order connects the report form).
     void printRequested(const QStringList& paths, const QList<bool>& selected);
+    // "Statistik ..." (the list's context menu): the marked rows' paths when more than one
+    // is marked, else every listed row's, in list order.
+    void statisticsRequested(const QStringList& paths);
 
   protected:
     void connectNotify(const QMetaMethod& signal) override;
@@ -177,6 +186,7 @@ class TBrowserForm : public QDialog {
     QPushButton* ButtonExport = nullptr;
     QPushButton* ButtonHelp = nullptr;
     QPushButton* ButtonPrint = nullptr;
+    QAction* ActionStatistics = nullptr;
     QPushButton* ButtonClose = nullptr;
     QStatusBar* statusBar_ = nullptr;  // "StatusBar1"
     std::array<StatusPanel*, 3> statusPanels_{};

@@ -1,6 +1,7 @@
 // Small text helpers shared by the protocol reader, the viewer and the plug-ins.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ std::string TrimFiller(std::string_view text);
 
 // Every "_" becomes a blank, then filler is trimmed from both ends.
 std::string TokenText(std::string_view token);
+
+// The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is invalid.
+size_t ValidUtf8Length(std::string_view bytes);
 
 // True when `any` is set, otherwise when a and b are equal character for character.
 inline bool SameOrAny(std::string_view a, std::string_view b, bool any) {
