@@ -1,6 +1,7 @@
 // The viewer's "Statistik ...": hands the rows to the statistics window connected to
 // statisticsRequested, and shows a protocol the statistics point at.
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 #include "display/browser_form.h"
 
@@ -11,7 +12,7 @@ void TBrowserForm::ActionStatisticsTrigger() {
     QStringList marked;
     for (int r = 0; r < RowCount(); ++r) {
         listed.append(RowPath(r));
-        if (ListView->topLevelItem(r)->isSelected())
+        if (IsRowSelected(r))
             marked.append(RowPath(r));
     }
     emit statisticsRequested(marked.size() > 1 ? marked : listed);
@@ -20,8 +21,8 @@ void TBrowserForm::ActionStatisticsTrigger() {
 void TBrowserForm::ShowListedProtocol(const QString& path) {
     for (int r = 0; r < RowCount(); ++r) {
         if (RowPath(r) == path) {
-            ListView->setCurrentItem(
-                ListView->topLevelItem(r), 0,
+            ListView->selectionModel()->setCurrentIndex(
+                ListView->model()->index(r, 0),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             raise();
             activateWindow();
