@@ -17,6 +17,7 @@
 #include "output.h"
 #include "progress.h"
 #include "read_error.h"
+#include "util/errno_text.h"
 #include "util/translate.h"
 
 namespace scopra::cli {
@@ -130,8 +131,8 @@ int RunExport(std::span<const std::string_view> args) {
         struct stat info {};
         const bool found = ::stat(path.c_str(), &info) == 0;
         if (!found || !S_ISREG(info.st_mode)) {
-            std::string reason = !found                  ? std::strerror(errno)
-                                 : S_ISDIR(info.st_mode) ? std::strerror(EISDIR)
+            std::string reason = !found                  ? ErrnoText(errno)
+                                 : S_ISDIR(info.st_mode) ? ErrnoText(EISDIR)
                                                          : "not a regular file";
             Diagnostic(&progress, CannotReadLine(file, reason));
             exitCode = kExitAttention;

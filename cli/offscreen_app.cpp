@@ -21,7 +21,8 @@ std::unique_ptr<QGuiApplication> OffscreenApplication() {
         return nullptr;
     }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Before the application, and so before any thread, exists.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // NOLINT(concurrency-mt-unsafe)
     }
     qInstallMessageHandler(QuietMessages);
     static int argc = 1;

@@ -1,4 +1,5 @@
 #include "output.h"
+#include "util/errno_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +19,7 @@ bool FlushOut() {
         return true;
     const int code = errno;
     std::fprintf(stderr, "scopra-cli: cannot write the output: %s\n",
-                 code != 0 ? std::strerror(code) : "write error");
+                 code != 0 ? ErrnoText(code).c_str() : "write error");
     return false;
 }
 

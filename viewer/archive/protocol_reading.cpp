@@ -11,6 +11,7 @@
 #include "archive/folder_times.h"
 #include "protocol/load_protocol.h"
 #include "selection/basic_summary.h"
+#include "util/errno_text.h"
 #include "util/regular_file.h"
 
 namespace scopra {
@@ -53,7 +54,7 @@ IndexedProtocol ReadIndexedProtocol(int directory, const std::string& name, size
     struct stat info {};
     if (!file.valid() || ::fstat(file.get(), &info) != 0) {
         if (file.valid())
-            p.error = std::strerror(errno);
+            p.error = ErrnoText(errno);
         p.readable = false;
         return p;
     }
@@ -66,7 +67,7 @@ IndexedProtocol ReadIndexedProtocol(int directory, const std::string& name, size
     std::string bytes;
     // One more byte than the size shows a file that grew meanwhile.
     if (!ReadAll(file.get(), whole ? size + 1 : kSummaryReadLimit, bytes)) {
-        p.error = std::strerror(errno);
+        p.error = ErrnoText(errno);
         p.readable = false;
         p.file.mtime = kNotFresh;  // read again next time, whatever its state
         return p;

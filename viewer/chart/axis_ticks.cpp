@@ -35,8 +35,9 @@ std::optional<AxisTicks> TicksOf(double min, double max, int mantissa, int expon
     AxisTicks ticks;
     ticks.step = step;
     ticks.decimals = std::max(0, (mantissa == 25 ? 1 : 0) - exponent);
-    for (double k = first; k <= last; k += 1.0) {
-        const double v = value(k);
+    const auto steps = static_cast<long>(count);  // within kFewest..kMost, checked above
+    for (long i = 0; i < steps; ++i) {
+        const double v = value(first + static_cast<double>(i));
         ticks.values.push_back(v == 0.0 ? 0.0 : v);  // no "-0"
     }
     return ticks;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "util/errno_text.h"
 #include "util/process.h"
 #include "util/version_info.h"
 #include "util/write_back_rule.h"
@@ -26,7 +27,7 @@ constexpr const char* kSetupArgument = "/s";
 std::optional<std::string> MissingProtocol(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return std::strerror(errno);
+        return ErrnoText(errno);
     if (!S_ISREG(info.st_mode))
         return "not a regular file";
     return std::nullopt;
@@ -69,7 +70,7 @@ std::string NotWrittenReason(const std::string& path, off_t size) {
     if (::statvfs(path.c_str(), &room) == 0 &&
         static_cast<unsigned long long>(room.f_bavail) * room.f_frsize <
             static_cast<unsigned long long>(size))
-        return "left unchanged by the plug-in (" + std::string(std::strerror(ENOSPC)) + ")";
+        return "left unchanged by the plug-in (" + ErrnoText(ENOSPC) + ")";
     return "left unchanged by the plug-in (not judged, or it could not be written)";
 }
 
@@ -197,7 +198,7 @@ ExportOutcome TPlugin::ExportProtocol(const std::string& protocolPath,
         return {true, {}};
     const std::optional<FileState> after = StateOf(protocolPath);
     if (!after)
-        return {false, std::string("gone after the export (") + std::strerror(errno) + ")"};
+        return {false, std::string("gone after the export (") + ErrnoText(errno) + ")"};
     if (!Written(*before, *after))
         return {false, NotWrittenReason(protocolPath, before->size)};
     return {true, {}};

@@ -11,6 +11,7 @@
 #include "printing/paper_rule.h"
 #include "printing/report_keywords.h"
 #include "util/atomic_file.h"
+#include "util/errno_text.h"
 
 #include <unistd.h>
 
@@ -40,7 +41,7 @@ class DescriptorDevice : public QIODevice {
                 continue;
             }
             if (n <= 0) {
-                setErrorString(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+                setErrorString(QString::fromLocal8Bit(ErrnoText(n < 0 ? errno : ENOSPC)));
                 gathered_.clear();
                 return false;
             }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "util/errno_text.h"
 #include "util/line_end.h"
 #include "util/regular_file.h"
 #include "util/text.h"
@@ -56,7 +57,7 @@ std::optional<std::string> ReadHeadWith(ReadChunk&& read, size_t* bytesRead, std
         const ssize_t got = read(buffer.data() + old, want);
         if (got < 0) {
             if (error)
-                *error = std::strerror(errno);
+                *error = ErrnoText(errno);
             return std::nullopt;
         }
         buffer.resize(old + static_cast<size_t>(got));

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "util/errno_text.h"
 #include "util/file_attributes.h"
 
 namespace scopra {
@@ -23,7 +24,7 @@ constexpr size_t kTempRandomLength = 6;
 
 void SetError(std::string* error, const std::string& what, int code) {
     if (error != nullptr)
-        *error = what + ": " + std::strerror(code);
+        *error = what + ": " + ErrnoText(code);
 }
 
 // The folder part of `path` with its trailing "/" ("" for a bare name: the current folder).

@@ -1,4 +1,5 @@
 #include "util/file_attributes.h"
+#include "util/errno_text.h"
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
@@ -18,7 +19,7 @@ constexpr std::string_view kUserNamespace = "user.";
 
 bool Fail(std::string* error, const std::string& what, int code) {
     if (error != nullptr)
-        *error = what + ": " + std::strerror(code);
+        *error = what + ": " + ErrnoText(code);
     return false;
 }
 

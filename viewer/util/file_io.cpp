@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include "util/errno_text.h"
 #include "util/regular_file.h"
 
 #include <fcntl.h>
@@ -18,7 +19,7 @@ namespace {
 
 void SetError(std::string* error, const std::string& what, int code) {
     if (error)
-        *error = what + ": " + std::strerror(code);
+        *error = what + ": " + ErrnoText(code);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "util/atomic_file.h"
+#include "util/errno_text.h"
 #include "util/write_back_rule.h"
 
 namespace scopra {
@@ -18,7 +19,7 @@ namespace {
 
 void SetError(std::string* error, const std::string& what, int code) {
     if (error != nullptr)
-        *error = what + ": " + std::strerror(code);
+        *error = what + ": " + ErrnoText(code);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {

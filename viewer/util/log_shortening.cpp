@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "util/errno_text.h"
 #include "util/file_lock.h"
 
 namespace scopra {
@@ -19,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 void SetError(std::string* error, const std::string& what, int code) {
     if (error != nullptr)
-        *error = what + ": " + std::strerror(code);
+        *error = what + ": " + ErrnoText(code);
 }
 
 std::string Rewritten(const LogShortening& rule, std::string_view bytes) {

@@ -1,4 +1,5 @@
 #include "util/regular_file.h"
+#include "util/errno_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,18 +29,18 @@ FileDescriptor OpenRegularFile(int directory, const char* name, std::string* rea
     FileDescriptor file(::openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) {
         if (reason)
-            *reason = std::strerror(errno);
+            *reason = ErrnoText(errno);
         return file;
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
         if (reason)
-            *reason = std::strerror(errno);
+            *reason = ErrnoText(errno);
         return FileDescriptor();
     }
     if (!S_ISREG(info.st_mode)) {
         if (reason)
-            *reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : kNotRegularFile;
+            *reason = S_ISDIR(info.st_mode) ? ErrnoText(EISDIR) : kNotRegularFile;
         return FileDescriptor();
     }
     return file;

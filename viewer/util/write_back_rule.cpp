@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/atomic_file.h"
+#include "util/errno_text.h"
 
 namespace scopra {
 namespace {
@@ -43,7 +44,7 @@ std::optional<std::string> WriteBackRefusal(const std::string& path, const struc
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return "write-protected";
     if (!MayChangeFile(path, info))
-        return std::string("not writable by the caller (") + std::strerror(errno) + ")";
+        return std::string("not writable by the caller (") + ErrnoText(errno) + ")";
     if (info.st_nlink > 1) {
         return std::to_string(info.st_nlink) + " hard links (replacing it would split them)";
     }
@@ -53,7 +54,7 @@ std::optional<std::string> WriteBackRefusal(const std::string& path, const struc
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0 ||
         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return std::string("its folder is not writable (") + std::strerror(errno) + ")";
+        return std::string("its folder is not writable (") + ErrnoText(errno) + ")";
 
     // The new file must keep the owner and the group: only the superuser may give a file away,
     // and an owner may give it only a group of their own.
@@ -69,7 +70,7 @@ std::optional<std::string> WriteBackRefusal(const std::string& path, const struc
 std::optional<std::string> WriteBackRefusal(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
-        return std::strerror(errno);
+        return ErrnoText(errno);
     return WriteBackRefusal(path, info);
 }
 
