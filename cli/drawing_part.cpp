@@ -1,30 +1,21 @@
 #include "drawing_part.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command.h"
-#include "own_program.h"
+#include "util/sibling_module.h"
 
 namespace scopra::cli {
 
 int RunInDrawingPart(std::string_view command, std::span<const std::string_view> args) {
-    // Only the file beside the program itself: an absolute path, so neither the library
-    // search path nor the current folder can put another library in its place.
-    const std::string folder = OwnProgramFolder();
-    const std::string path = folder + kDrawingPartFile;
-    void* part = folder.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    DrawingEntry entry = nullptr;
-    if (part != nullptr)
-        entry = reinterpret_cast<DrawingEntry>(::dlsym(part, kDrawingEntryName));
+    const SiblingModule part = LoadSiblingModule(kDrawingPartFile, kDrawingEntryName);
+    const auto entry = part.Entry<DrawingEntry>();
     if (entry == nullptr) {
-        const char* reason = ::dlerror();
         std::fprintf(stderr, "scopra-cli: %.*s needs the drawing part %s: %s\n",
-                     static_cast<int>(command.size()), command.data(), path.c_str(),
-                     reason != nullptr ? reason : "the program's folder is unknown");
+                     static_cast<int>(command.size()), command.data(), part.path.c_str(),
+                     part.error.c_str());
         return kExitAttention;
     }
     // The arguments as the C strings the entry takes.

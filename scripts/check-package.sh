@@ -9,7 +9,7 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}')
 for path in ./usr/lib/scopra/Scopra ./usr/lib/scopra/scopra-cli ./usr/lib/scopra/Scopra.mld \
-    ./usr/lib/scopra/scopra-cli-draw.so \
+    ./usr/lib/scopra/scopra-cli-draw.so ./usr/lib/scopra/scopra-index-postgres.so \
     ./usr/lib/scopra/Help/Help00.html ./usr/lib/scopra/Plug-In/Excel.dcp \
     ./usr/lib/scopra/Plug-In/Integral.so ./usr/lib/scopra/Plug-In/Setup \
     ./usr/lib/scopra/Message ./usr/lib/scopra/Help/Help06.html \
@@ -113,8 +113,12 @@ dump=$("$cli" dump tests/data/protocol/full.txt)
 grep -q '"basics"' <<<"$dump" || fail "scopra-cli dump from the package"
 # The commands that draw nothing load no Qt library; chart finds the drawing part beside the
 # program through the bin link.
-qt=$(LD_DEBUG=libs "$cli" dump tests/data/protocol/full.txt 2>&1 >/dev/null | grep -o 'libQt6[A-Za-z]*' | sort -u || true)
-[ -z "$qt" ] || fail "scopra-cli dump loads Qt: $qt"
+for args in "dump tests/data/protocol/full.txt" "search --data tests/data/protocol"; do
+    # shellcheck disable=SC2086 # the words of the command
+    heavy=$(LD_DEBUG=libs "$cli" $args 2>&1 >/dev/null |
+        grep -o 'libQt6[A-Za-z]*\|libpq\.so\|libssl\.so' | sort -u || true)
+    [ -z "$heavy" ] || fail "scopra-cli ${args%% *} loads $heavy"
+done
 "$cli" chart --png "$scratch/chart.png" tests/data/protocol/full.txt ||
     fail "scopra-cli chart from the package"
 [ -s "$scratch/chart.png" ] || fail "scopra-cli chart wrote no picture"

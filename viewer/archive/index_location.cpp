@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "archive/postgres_store.h"
+#include "archive/postgres_module.h"
 #include "selection/candidates.h"
 
 namespace scopra {
@@ -70,7 +70,7 @@ bool IndexMayExist(const IndexLocation& location) {
 
 std::unique_ptr<IndexStore> OpenIndex(const IndexLocation& location, IndexAccess access) {
     if (location.kind == IndexLocation::Kind::Postgres)
-        return OpenPostgresIndex(location.target, access);
+        return OpenPostgresIndexThroughModule(location.target, access);
     if (access == IndexAccess::Write) {
         // The default folder is the user's own.
         const std::filesystem::path folder = std::filesystem::path(location.target).parent_path();
