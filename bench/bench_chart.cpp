@@ -41,8 +41,8 @@ struct Viewer {
         QApplication::processEvents();
     }
     void Bundle(bool on) {
-        bundle->setChecked(on);
-        form.CheckBoxBundleClick();
+        bundle->setChecked(!on);
+        bundle->click();
     }
 };
 

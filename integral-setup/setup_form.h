@@ -23,16 +23,17 @@ class TMainForm : public QDialog {
     // separator of the user's number format.
     TMainForm(SettingsFiles files, char decimalPoint, QWidget* parent = nullptr);
 
-    void FormShow();
-    void ButtonOKClick();
-    void ButtonCancelClick();
-
     // The web address the link label opens.
     static QString WebAddress();
 
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private slots:
+    void FormShow();
+    void ButtonOKClick();
+    void ButtonCancelClick();
 
   private:
     void BuildUi();

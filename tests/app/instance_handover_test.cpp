@@ -222,8 +222,7 @@ TEST(InstanceHandOver, AHandOverWaitsWhileADialogIsOpenAndTheRunCoversTheListSee
             test::WaitUntil([] { return false; }, 200);  // room for a hand-over to land
             rowsBehindTheDialog = Rows(viewer);
             auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("ComboPluginsInstalled"));
-            combo->setCurrentIndex(combo->findText(QStringLiteral("Excel.dcp")));
-            dialog->ComboPluginsInstalledChange();
+            EXPECT_TRUE(test::ChooseWithKeys(combo, QStringLiteral("Excel.dcp")));
             dialog->findChild<QRadioButton*>(QStringLiteral("RadioFilesAll"))->setChecked(true);
             dialog->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
         }

@@ -82,12 +82,12 @@ TEST_F(MainFormTest, LanguageSwitchRetranslatesEveryWindowOnlyOnOk) {
         });
     };
     chooseEnglishThen("ButtonCancel");
-    main->BitBtn1Click();
+    main->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     EXPECT_EQ(Text(main, "BitBtn2"), "Öffnen ...");
     EXPECT_EQ(setup->windowTitle(), "Voreinstellungen");
 
     chooseEnglishThen("ButtonOK");
-    main->BitBtn1Click();
+    main->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     EXPECT_EQ(Text(main, "BitBtn2"), "Open ...");
     EXPECT_EQ(Text(main, "Button1"), "Exit");
     EXPECT_EQ(setup->windowTitle(), "Preferences");
@@ -250,7 +250,7 @@ TEST_F(MainFormTest, NoTextIsCutInTheMainWindowOrThePreferences) {
             }
             modal->close();
         });
-        windows.MainForm()->BitBtn1Click();
+        windows.MainForm()->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     }
 }
 

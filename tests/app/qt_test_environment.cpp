@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -91,6 +93,23 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return done();
+}
+
+bool ChooseWithKeys(QComboBox* combo, const QString& text) {
+    const int wanted = combo->findText(text);
+    if (wanted < 0) {
+        return false;
+    }
+    while (combo->currentIndex() != wanted) {
+        const int before = combo->currentIndex();
+        QKeyEvent key(QEvent::KeyPress, before < wanted ? Qt::Key_Down : Qt::Key_Up,
+                      Qt::NoModifier);
+        QApplication::sendEvent(combo, &key);
+        if (combo->currentIndex() == before) {
+            return false;  // the box does not move (disabled)
+        }
+    }
+    return true;
 }
 
 QStringList CutTexts(QWidget* window) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <ostream>
 
+class QComboBox;
+
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -23,6 +25,10 @@ void WhenModal(std::function<void(QWidget* modal)> action);
 
 // Processes events until `done` holds or `timeoutMs` has passed; returns `done()`.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Moves `combo` to the entry `text` with the arrow keys, as the user does; every step is an
+// activation (what the box's handler hears). False when the box has no such entry.
+bool ChooseWithKeys(QComboBox* combo, const QString& text);
 
 // The texts of `window`'s visible labels, buttons, check boxes, radio buttons, group boxes and
 // tabs that are cut off: narrower than their text needs, or lying partly outside their

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -170,6 +171,18 @@ class BrowserFormTest : public ::testing::Test {
         return Find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)))->text();
     }
     AxisRange Bottom() { return form->ChartData().ChartControl().BottomAxis(); }
+    // Clicks the middle of the list's header of `column`.
+    void ClickColumn(int column) {
+        QHeaderView* header = List()->header();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
+    }
+    // The middle of the points grid's row `row`.
+    QPoint GridRow(QTableView* grid, int row) {
+        return grid->visualRect(grid->model()->index(row, 0)).center();
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<TBrowserForm> form;
@@ -223,20 +236,20 @@ TEST_F(BrowserFormTest, ColumnClicksToggleTheSortOrder) {
     EXPECT_EQ(paths(), (QStringList{"b.txt", "c.txt", "a.txt"})) << "filled sorted by date";
     EXPECT_TRUE(HeaderMarked(1));
 
-    form->ListViewColumnClick(1);
+    ClickColumn(1);
     EXPECT_TRUE(form->SortDescending());
     EXPECT_EQ(paths(), (QStringList{"a.txt", "c.txt", "b.txt"}));
-    form->ListViewColumnClick(1);
+    ClickColumn(1);
     EXPECT_FALSE(form->SortDescending());
     EXPECT_EQ(paths(), (QStringList{"b.txt", "c.txt", "a.txt"}));
 
-    form->ListViewColumnClick(6);  // device numbers by value: 9, 10, 100
+    ClickColumn(6);  // device numbers by value: 9, 10, 100
     EXPECT_FALSE(form->SortDescending());
     EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
     EXPECT_FALSE(HeaderMarked(1)) << "the old column lost its mark";
-    form->ListViewColumnClick(3);  // batches as text: "10" before "9"
+    ClickColumn(3);  // batches as text: "10" before "9"
     EXPECT_EQ(paths(), (QStringList{"b.txt", "a.txt", "c.txt"}));
-    form->ListViewColumnClick(3);
+    ClickColumn(3);
     EXPECT_EQ(paths(), (QStringList{"c.txt", "a.txt", "b.txt"}));
 }
 
@@ -417,9 +430,9 @@ TEST_F(BrowserFormTest, GridRowsAndReferencePointFollowTheShownValues) {
     EXPECT_EQ(grid->model()->index(3, 1).data().toString(), "");
     EXPECT_EQ(form->ChartData().ReferencePoint(), (ValuePoint{0, 0}));
 
-    form->StringGridPointsClick(2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, GridRow(grid, 2));
     EXPECT_EQ(form->ChartData().ReferencePoint(), (ValuePoint{2, 4}));
-    form->StringGridPointsDblClick(2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, GridRow(grid, 2));
     EXPECT_TRUE(form->ChartData().CrosshairVisible());
     EXPECT_TRUE(Find<QCheckBox>("CheckBoxCrosshair")->isChecked());
     EXPECT_EQ(Find<QLineEdit>("EditRefY")->text(), "4.0");
@@ -445,26 +458,26 @@ TEST_F(BrowserFormTest, BundlingFollowsTheCompareSetting) {
     Open({a, b, c, d});
     Select(2);  // c.txt
     auto* bundle = Find<QCheckBox>("CheckBoxBundle");
-    bundle->setChecked(true);
-    form->CheckBoxBundleClick();
+    bundle->click();
+    ASSERT_TRUE(bundle->isChecked());
     const Chart& chart = form->ChartData().ChartControl();
     ASSERT_EQ(chart.CurveCount(), 2) << "Compare 0: only the exact component Welle";
     EXPECT_EQ(chart.CurveColor(0), 0x008000u) << "a.txt is IO";
     EXPECT_EQ(chart.CurveColor(1), 0x0000FFu) << "the selected one on top";
     EXPECT_FALSE(List()->isEnabled());
 
-    bundle->setChecked(false);
-    form->CheckBoxBundleClick();
+    bundle->click();
+    ASSERT_FALSE(bundle->isChecked());
     EXPECT_EQ(chart.CurveCount(), 1);
     EXPECT_TRUE(List()->isEnabled());
 
     MutableSettings().values.compare = 1;
-    bundle->setChecked(true);
-    form->CheckBoxBundleClick();
+    bundle->click();
+    ASSERT_TRUE(bundle->isChecked());
     EXPECT_EQ(chart.CurveCount(), 4);
     EXPECT_EQ(form->SelectedRow(), 2);
 
-    form->ButtonStandardClick();
+    Find<QPushButton>("ButtonStandard")->click();
     EXPECT_FALSE(bundle->isChecked());
     EXPECT_EQ(chart.CurveCount(), 1);
 }
@@ -483,8 +496,8 @@ TEST_F(BrowserFormTest, ZoomToolKeepsAManualZoomExceptInModeZero) {
     EXPECT_EQ(Bottom(), (AxisRange{0, 50}));
 
     // Mode 1: a manual zoom survives stepping.
-    zoom->setCurrentIndex(1);
-    form->ComboBoxZoomChange();
+    QTest::keyClick(zoom, Qt::Key_Down);
+    ASSERT_EQ(zoom->currentIndex(), 1);
     form->ChartData().ApplyZoom({10, 20, 30, 40});
     Select(0);
     EXPECT_EQ(Bottom(), (AxisRange{10, 20}));
@@ -546,13 +559,13 @@ TEST_F(BrowserFormTest, SortingKeepsTheShownProtocolAndTellsItsNewPlace) {
     Open({a, b, c});
     Select(0);  // a
     EXPECT_EQ(Status(0), "Messprotokoll 1 von 3");
-    form->ListViewColumnClick(3);  // by batch: b, a, c
+    ClickColumn(3);  // by batch: b, a, c
     EXPECT_EQ(Status(0), "Messprotokoll 2 von 3");
-    form->ListViewColumnClick(3);  // descending: c, a, b
+    ClickColumn(3);  // descending: c, a, b
     EXPECT_EQ(Status(0), "Messprotokoll 2 von 3");
-    form->ListViewColumnClick(1);  // by date: a, b, c
+    ClickColumn(1);  // by date: a, b, c
     EXPECT_EQ(Status(0), "Messprotokoll 1 von 3");
-    form->ListViewColumnClick(1);  // c, b, a
+    ClickColumn(1);  // c, b, a
     EXPECT_EQ(Status(0), "Messprotokoll 3 von 3");
 }
 
@@ -778,14 +791,14 @@ TEST_F(BrowserFormTest, ResetRestoresToolsAndMeasureFieldsFollowTheChart) {
     Open({a});
     Find<QToolButton>("ButtonZoomTool")->click();
     auto* crosshair = Find<QCheckBox>("CheckBoxCrosshair");
-    crosshair->setChecked(true);
-    form->CheckBoxCrosshairClick();
+    crosshair->click();
+    ASSERT_TRUE(crosshair->isChecked());
     EXPECT_TRUE(form->ChartData().CrosshairVisible());
     form->ChartData().SetZoomMode(2);
     form->ChartData().Update();
     EXPECT_EQ(Find<QComboBox>("ComboBoxZoom")->currentIndex(), 2);
 
-    form->ButtonStandardClick();
+    Find<QPushButton>("ButtonStandard")->click();
     EXPECT_EQ(form->ChartData().Tool(), ChartTool::Measure);
     EXPECT_TRUE(Find<QToolButton>("ButtonMeasureTool")->isChecked());
     EXPECT_FALSE(form->ChartData().CrosshairVisible());
@@ -831,8 +844,8 @@ TEST_F(BrowserFormTest, MarkersLineStyleRedrawsTheSelectedProtocol) {
     const QString a = Write("a.txt", Protocol("Time=1\n", 10));
     Open({a});
     auto* style = Find<QComboBox>("ComboBoxLineStyle");
-    style->setCurrentIndex(1);
-    form->ComboBoxLineStyleChange();
+    QTest::keyClick(style, Qt::Key_Down);
+    ASSERT_EQ(style->currentIndex(), 1);
     auto& surface = Find<ChartWidget>("BrowserChart")->Surface();
     EXPECT_EQ(surface.CurveCount(), 1);
     EXPECT_EQ(surface.CurveKindOf(0), CurveKind::Markers);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -74,8 +75,7 @@ class ExportFormTest : public ::testing::Test {
     // Chooses `path` as the special plug-in (as the browse button does) and evaluates it.
     void ChooseSpecial(const std::string& path) {
         Find<QLineEdit>("EditPluginSpecial")->setText(QString::fromStdString(path));
-        Find<QRadioButton>("RadioPluginSpecial")->setChecked(true);
-        form_.RadioPluginSpecialClick();
+        Find<QRadioButton>("RadioPluginSpecial")->click();
     }
     bool Enabled(const char* name) { return Find<QWidget>(name)->isEnabled(); }
     bool Shown(const char* name) { return !Find<QWidget>(name)->isHidden(); }
@@ -170,13 +170,13 @@ TEST_F(ExportFormTest, AFolderChosenWhileTheBoxIsDisabledIsStillPassed) {
     ChooseSpecial(library);
     ASSERT_FALSE(Enabled("CheckBoxTarget"));
 
-    form_.SpeedButtonDirClick();
+    Find<QToolButton>("SpeedButtonDir")->click();
     EXPECT_TRUE(Find<QCheckBox>("CheckBoxTarget")->isChecked());
     EXPECT_FALSE(Enabled("CheckBoxTarget"));
     EXPECT_TRUE(Enabled("EditTargetSpecial"));
     EXPECT_EQ(Find<QLineEdit>("EditTargetSpecial")->text().toStdString(), outFolder);
 
-    form_.ButtonOKClick();
+    Find<QPushButton>("ButtonOK")->click();
     EXPECT_EQ(form_.OutputDirectory().toStdString(), outFolder);
     ASSERT_TRUE(form_.ExportWithPlugin(QString::fromStdString(protocol_)));
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -188,7 +188,7 @@ TEST_F(ExportFormTest, AFolderChosenWhileTheBoxIsDisabledIsStillPassed) {
 
     // Unchecked, nothing is passed.
     Find<QCheckBox>("CheckBoxTarget")->setChecked(false);
-    form_.ButtonOKClick();
+    Find<QPushButton>("ButtonOK")->click();
     EXPECT_TRUE(form_.OutputDirectory().isEmpty());
     form_.ReleasePlugin();
     EXPECT_FALSE(IsLoaded(library));
@@ -253,8 +253,8 @@ TEST_F(ExportFormTest, InstalledPluginsAreOfferedAndEvaluated) {
     EXPECT_EQ(Find<QLineEdit>("EditName")->text(), "EXCEL.DCP");
     EXPECT_FALSE(Enabled("ButtonPluginSetup"));
 
-    combo->setCurrentIndex(1);
-    form_.ComboPluginsInstalledChange();
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(Find<QLineEdit>("EditName")->text(), "INTEGRAL.SO");
     EXPECT_TRUE(Enabled("ButtonPluginSetup"));
     // The next showing offers the same entry again.

@@ -58,8 +58,7 @@ class DialogAnswer {
 
 void ChooseInstalled(TExportForm* form, const QString& name, bool allRows) {
     auto* combo = form->findChild<QComboBox*>(QStringLiteral("ComboPluginsInstalled"));
-    combo->setCurrentIndex(combo->findText(name));
-    form->ComboPluginsInstalledChange();
+    ASSERT_TRUE(test::ChooseWithKeys(combo, name));
     form->findChild<QRadioButton*>(allRows ? QStringLiteral("RadioFilesAll")
                                            : QStringLiteral("RadioFilesSelection"))
         ->setChecked(true);

@@ -33,7 +33,7 @@ class SetupFormTest : public ::testing::Test {
 
 TEST_F(SetupFormTest, WithoutAFileShowsTheDefaultsAndOkCreatesIt) {
     TMainForm form(Files(), ',');
-    form.FormShow();
+    form.show();
     EXPECT_EQ(Find<QLineEdit>(form, "EditComponent")->text(), "*");
     EXPECT_EQ(Find<QLineEdit>(form, "EditMaxLimit")->text(), "1");
     EXPECT_EQ(Find<QLineEdit>(form, "EditNameArea")->text(), "Curve area");
@@ -51,10 +51,10 @@ TEST_F(SetupFormTest, WithoutAFileShowsTheDefaultsAndOkCreatesIt) {
 TEST_F(SetupFormTest, StyleNineShowsNoSelectionAndOkWritesMinusOne) {
     test::WriteFile(folder_ / "Integral.ini", "[DEFAULT]\r\nStyle=9\r\nMinArea=2.5\r\n");
     TMainForm form(Files(), ',');
-    form.FormShow();
+    form.show();
     EXPECT_EQ(Find<QComboBox>(form, "ComboRefStyle")->currentIndex(), -1);
     EXPECT_EQ(Find<QLineEdit>(form, "EditMinLimit")->text(), "2,5");
-    form.ButtonOKClick();
+    Find<QPushButton>(form, "ButtonOK")->click();
     EXPECT_NE(test::ReadFile(folder_ / "Integral.ini")->find("Style=-1\r\n"), std::string::npos);
 }
 
@@ -72,7 +72,7 @@ TEST_F(SetupFormTest, ANonNumberStopsOkWithTheConversionMessage) {
             box->accept();
         }
     });
-    form.ButtonOKClick();
+    Find<QPushButton>(form, "ButtonOK")->click();
     EXPECT_EQ(message, "'zwei' ist kein gültiger Gleitkommawert");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(test::ReadFile(folder_ / "Integral.ini"), before);
@@ -91,10 +91,10 @@ TEST_F(SetupFormTest, AnInstalledProgramShowsTheSystemsDefaultsAndSavesTheUsersF
     const SettingsFiles files = SettingsFilesFor(program, "Integral.ini", false, user, system);
     {
         TMainForm form(files, '.');
-        form.FormShow();
+        form.show();
         EXPECT_EQ(Find<QLineEdit>(form, "EditMaxLimit")->text(), "7");
         Find<QLineEdit>(form, "EditMaxLimit")->setText("8");
-        form.ButtonOKClick();
+        Find<QPushButton>(form, "ButtonOK")->click();
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
     const std::optional<std::string> saved = test::ReadFile(user + "/Integral.ini");
@@ -104,7 +104,7 @@ TEST_F(SetupFormTest, AnInstalledProgramShowsTheSystemsDefaultsAndSavesTheUsersF
     EXPECT_EQ(test::ReadFile(system + "/Integral.ini"), defaults);
     // From now on the user's file is shown.
     TMainForm again(files, '.');
-    again.FormShow();
+    again.show();
     EXPECT_EQ(Find<QLineEdit>(again, "EditMaxLimit")->text(), "8");
 }
 

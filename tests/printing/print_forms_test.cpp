@@ -107,15 +107,15 @@ TEST_F(PrintFormsTest, CopiesRuleAndPageLimit) {
     for (const Case& c : {Case{"0", 1, false}, Case{"abc", 1, false}, Case{"3", 3, true}}) {
         dialog_->EditCopies->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(dialog_->CheckBoxSort->isEnabled(), c.sortEnabled) << c.text;
-        dialog_->ButtonPrintClick();
+        dialog_->ButtonPrint->click();
         EXPECT_EQ(dialog_->Choices().copies, c.copies) << c.text;
     }
     dialog_->RadioButtonPageRange->click();
     EXPECT_TRUE(dialog_->EditPageLimit->isEnabled());
-    dialog_->ButtonPrintClick();
+    dialog_->ButtonPrint->click();
     EXPECT_EQ(dialog_->Choices().pageLimit, 0);  // empty: all pages
     dialog_->EditPageLimit->setText(QStringLiteral("2"));
-    dialog_->ButtonPrintClick();
+    dialog_->ButtonPrint->click();
     EXPECT_EQ(dialog_->Choices().pageLimit, 2);
 }
 
@@ -129,7 +129,7 @@ TEST_F(PrintFormsTest, ReportKindSwitchesTheProtocolChoiceAndTheZoom) {
     dialog_->RadioButtonPrintStat->click();
     EXPECT_TRUE(dialog_->RadioButtonFilesAll->isChecked());
     dialog_->RadioButtonGray->click();
-    dialog_->ButtonPrintClick();
+    dialog_->ButtonPrint->click();
     EXPECT_EQ(dialog_->Choices().kind, ReportKind::Family);
     EXPECT_TRUE(dialog_->Choices().printAll);
     EXPECT_EQ(dialog_->Choices().colorMode, 2);
@@ -154,11 +154,11 @@ TEST_F(PrintFormsTest, TheProtocolChoiceIsASelectionInEveryLanguage) {
 
 TEST_F(PrintFormsTest, PaperRuleOnPrint) {
     dialog_->ComboBoxPaper->setCurrentIndex(2);  // A5
-    dialog_->ButtonPrintClick();
+    dialog_->ButtonPrint->click();
     EXPECT_EQ(errors_, QStringList{QStringLiteral("Das Papierformat ist zu klein.")});
     EXPECT_NE(dialog_->result(), QDialog::Accepted);
     dialog_->ComboBoxPaper->setCurrentIndex(1);  // Letter
-    dialog_->ButtonPrintClick();
+    dialog_->ButtonPrint->click();
     EXPECT_EQ(dialog_->result(), QDialog::Accepted);
     EXPECT_NEAR(dialog_->Choices().frameTopMm, 10.054, 0.001);
     EXPECT_NEAR(dialog_->Choices().frameLeftMm, 20.108, 0.001);
@@ -170,7 +170,7 @@ TEST_F(PrintFormsTest, SavedSettingsComeBackInANewDialog) {
     dialog_->RadioButtonBlack->click();
     dialog_->EditCopies->setText(QStringLiteral("4"));
     dialog_->CheckBoxSort->setChecked(false);
-    dialog_->ButtonSaveSetupClick();
+    dialog_->ButtonSaveSetup->click();
 
     TPrinterDialogForm again(nullptr, std::make_unique<FakeCatalog>());
     EXPECT_EQ(again.ListViewPrinters->currentItem()->text(), QStringLiteral("Lab"));
@@ -254,11 +254,11 @@ TEST_F(PrintFormsTest, ArchiveFormatOnlyForPdfAndWritesPdfA) {
     dialog_->ListViewPrinters->setCurrentRow(2);       // PDF
     ASSERT_TRUE(dialog_->CheckBoxPdfA->isEnabled());
     dialog_->CheckBoxPdfA->setChecked(true);
-    dialog_->ButtonPrintClick();
+    dialog_->ButtonPrint->click();
     EXPECT_TRUE(dialog_->Choices().pdfa);
     dialog_->ListViewPrinters->setCurrentRow(0);  // a printer prints no PDF/A
     EXPECT_FALSE(dialog_->CheckBoxPdfA->isEnabled());
-    dialog_->ButtonPrintClick();
+    dialog_->ButtonPrint->click();
     EXPECT_FALSE(dialog_->Choices().pdfa);
 
     QTemporaryDir dir;

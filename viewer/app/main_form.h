@@ -25,9 +25,6 @@ class TMainForm : public QWidget {
     void setupRequested(QWidget* owner);
 
   public slots:
-    void BitBtn2Click();  // "Öffnen ..."
-    void BitBtn1Click();  // "Setup ..."
-    void Button1Click();  // "Beenden"
     // Shows every window in the interface language of the settings (at the first showing and
     // after the preferences' OK).
     void ApplyLanguage();
@@ -36,6 +33,11 @@ class TMainForm : public QWidget {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+  private slots:
+    void BitBtn2Click();  // "Öffnen ..."
+    void BitBtn1Click();  // "Setup ..."
+    void Button1Click();  // "Beenden"
 
   private:
     void RetranslateUi();

@@ -50,15 +50,17 @@ class TSetupForm : public QDialog {
     // "Setup ...": runs the dialog modally above `owner`, at its fixed size, centred on the
     // owner's screen at every showing. True when it was closed with OK.
     bool Execute(QWidget* owner);
-    void ButtonOKClick();
-    void ButtonCancelClick();
-    void ButtonHelpClick();
     // "Abbrechen", Escape and the window's close button: reload the file, discard the edits.
     void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+  private slots:
+    void ButtonOKClick();
+    void ButtonCancelClick();
+    void ButtonHelpClick();
 
   private:
     struct DirectoryControls;

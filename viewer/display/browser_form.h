@@ -77,28 +77,6 @@ class TBrowserForm : public QDialog {
     const std::string& UnitX() const { return unitX_; }
     const std::string& UnitY() const { return unitY_; }
 
-    // Control handlers (named for control and event).
-    void ListViewColumnClick(int column);
-    void ListViewDblClick();
-    void ButtonMeasureToolClick();
-    void ButtonZoomToolClick();
-    void CheckBoxBundleClick();
-    void CheckBoxEnvelopeClick();
-    void CheckBoxCrosshairClick();
-    void ButtonStandardClick();
-    void ComboBoxLineStyleChange();
-    void ComboBoxZoomChange();
-    void StringGridPointsClick(int row);
-    void StringGridPointsDblClick(int row);
-    void ButtonHelpClick();
-
-    // "Drucken ...": asks for the print job with printRequested.
-    void ButtonPrintClick();
-    void ButtonExportClick();
-    // "Statistik ...": asks for the statistics of the listed rows with statisticsRequested.
-    void ActionStatisticsTrigger();
-    void ChartChanged(uint32_t changes);
-
     // Reads every listed protocol's columns again (a plug-in may have written into it), keeps
     // the order and the selection, and shows the selected protocol again.
     void RefreshProtocols();
@@ -124,6 +102,29 @@ class TBrowserForm : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void done(int result) override;
+
+  private slots:
+    // Control handlers (named for control and event).
+    void ListViewColumnClick(int column);
+    void ListViewDblClick();
+    void ButtonMeasureToolClick();
+    void ButtonZoomToolClick();
+    void CheckBoxBundleClick();
+    void CheckBoxEnvelopeClick();
+    void CheckBoxCrosshairClick();
+    void ButtonStandardClick();
+    void ComboBoxLineStyleChange();
+    void ComboBoxZoomChange();
+    void StringGridPointsClick(int row);
+    void StringGridPointsDblClick(int row);
+    void ButtonHelpClick();
+
+    // "Drucken ...": asks for the print job with printRequested.
+    void ButtonPrintClick();
+    void ButtonExportClick();
+    // "Statistik ...": asks for the statistics of the listed rows with statisticsRequested.
+    void ActionStatisticsTrigger();
+    void ChartChanged(uint32_t changes);
 
   private:
     void BuildUi();

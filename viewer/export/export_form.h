@@ -55,6 +55,12 @@ class TExportForm : public QDialog {
     // Reads the chosen file into a new plug-in and sets the controls from what it can do.
     void EvaluatePlugin();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private slots:
     // Control handlers.
     void SpeedButtonPluginClick();
     void RadioPluginSpecialClick();
@@ -66,11 +72,6 @@ class TExportForm : public QDialog {
     void ButtonPluginSetupClick();
     void ButtonOKClick();
     void ButtonHelpClick();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildUi();

@@ -58,8 +58,6 @@ class TPrintForm : public QDialog {
     // Error messages (a modal message box unless replaced).
     std::function<void(const QString&)> ShowErrorMessage;
 
-    void ButtonCancelClick();
-
     QProgressBar* ProgressBar = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
@@ -70,6 +68,9 @@ class TPrintForm : public QDialog {
   protected:
     void changeEvent(QEvent* event) override;
     void reject() override;
+
+  private slots:
+    void ButtonCancelClick();
 
   private:
     struct Output;

@@ -60,22 +60,6 @@ class TPrinterDialogForm : public QDialog {
     // Error messages (a modal message box unless replaced, for tests).
     std::function<void(const QString&)> ShowErrorMessage;
 
-    // Handlers.
-    void FormShow();
-    void ListViewPrintersSelectItem();
-    void EditCopiesChange();
-    void RadioButtonPageAllClick();
-    void RadioButtonPageRangeClick();
-    void RadioButtonPrintListClick();
-    void RadioButtonPrintPageClick();
-    void RadioButtonPrintStatClick();
-    void RadioButtonColorClick();
-    void RadioButtonGrayClick();
-    void RadioButtonBlackClick();
-    void ButtonSaveSetupClick();
-    void ButtonPrintClick();
-    void ButtonHelpClick();
-
     QGroupBox* GroupPrinterColor = nullptr;
     QListWidget* ListViewPrinters = nullptr;
     QRadioButton* RadioButtonColor = nullptr;
@@ -117,6 +101,22 @@ class TPrinterDialogForm : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+  private slots:
+    void FormShow();
+    void ListViewPrintersSelectItem();
+    void EditCopiesChange();
+    void RadioButtonPageAllClick();
+    void RadioButtonPageRangeClick();
+    void RadioButtonPrintListClick();
+    void RadioButtonPrintPageClick();
+    void RadioButtonPrintStatClick();
+    void RadioButtonColorClick();
+    void RadioButtonGrayClick();
+    void RadioButtonBlackClick();
+    void ButtonSaveSetupClick();
+    void ButtonPrintClick();
+    void ButtonHelpClick();
 
   private:
     void BuildUi();
