@@ -67,14 +67,19 @@ def input_key(source, directory, arguments, root, config):
     return digest.hexdigest()
 
 
-def run_tidy(build_dir, source):
+def run_tidy(build_dir, source, passed_file):
+    """Runs clang-tidy on one source; a pass is kept at once, so that a run stopped half way
+    (or one beside it) keeps what it found clean."""
     run = subprocess.run(
         ["clang-tidy", "-p", build_dir, "--quiet", source],
         capture_output=True,
         text=True,
         check=False,
     )
-    return run.returncode == 0, run.stdout + run.stderr
+    passed = run.returncode == 0
+    if passed and passed_file is not None:
+        passed_file.touch()
+    return passed, run.stdout + run.stderr
 
 
 def prune(cache):
@@ -125,14 +130,19 @@ def main(argv):
         for s in sources:
             if s not in to_check:
                 os.utime(cache / keys[s])
-        results = dict(zip(to_check, pool.map(lambda s: run_tidy(build_dir, s), to_check)))
+        results = dict(
+            zip(
+                to_check,
+                pool.map(
+                    lambda s: run_tidy(build_dir, s, cache / keys[s] if keys[s] else None),
+                    to_check,
+                ),
+            )
+        )
 
     failed = 0
-    for source, (passed, output) in results.items():
-        if passed:
-            if keys[source]:
-                (cache / keys[source]).touch()
-        else:
+    for passed, output in results.values():
+        if not passed:
             failed += 1
             sys.stderr.write(output)
     prune(cache)
