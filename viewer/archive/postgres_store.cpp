@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -171,7 +172,6 @@ std::string ByteArrayLiteral(const std::vector<std::string>& values) {
 class PostgresStore final : public IndexStore {
   public:
     PostgresStore(const std::string& connection, IndexAccess access);
-    ~PostgresStore() override { PQfinish(conn_); }
 
     std::string Describe() const override { return where_; }
     std::vector<DayFolderRow> DayFolders() override;
@@ -188,7 +188,7 @@ class PostgresStore final : public IndexStore {
     // another without waiting, their results checked together (at the latest at the commit).
     void Begin() override {
         Exec("BEGIN");
-        pipeline_ = PQenterPipelineMode(conn_) == 1;
+        pipeline_ = PQenterPipelineMode(Conn()) == 1;
     }
     void Commit() override {
         LeavePipeline();
@@ -198,11 +198,11 @@ class PostgresStore final : public IndexStore {
         try {
             LeavePipeline();
         } catch (const IndexError&) {
-            PQexitPipelineMode(conn_);
+            PQexitPipelineMode(Conn());
             pipeline_ = false;
         }
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            PQclear(PQexec(conn_, "ROLLBACK"));
+        if (PQtransactionStatus(Conn()) != PQTRANS_IDLE)
+            PQclear(PQexec(Conn(), "ROLLBACK"));
     }
     int64_t AddDayFolder(const std::string& year, const std::string& day) override {
         return Exec(
@@ -247,7 +247,7 @@ class PostgresStore final : public IndexStore {
     void LeavePipeline() {
         if (pipeline_) {
             Drain();
-            PQexitPipelineMode(conn_);
+            PQexitPipelineMode(Conn());
             pipeline_ = false;
         }
     }
@@ -256,7 +256,12 @@ class PostgresStore final : public IndexStore {
     void CheckSchema(IndexAccess access);
 
     std::string where_;
-    PGconn* conn_ = nullptr;
+    // Closed however the store ends, also when its constructor throws after connecting.
+    struct ConnectionClose {
+        void operator()(PGconn* connection) const { PQfinish(connection); }
+    };
+    std::unique_ptr<PGconn, ConnectionClose> connection_;
+    PGconn* Conn() const { return connection_.get(); }
     std::map<std::pair<std::string, std::string>, int64_t> keyIds_;
     std::map<std::string, std::string> prepared_;  // statement text: name
     bool pipeline_ = false;
@@ -295,9 +300,9 @@ PostgresStore::PostgresStore(const std::string& connection, IndexAccess access) 
                          ": the connection string holds a password; put it in the password "
                          "file (PGPASSFILE, ~/.pgpass) or a service file instead");
 
-    conn_ = PQconnectdb(connection.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        std::string message = where_ + ": cannot connect: " + PQerrorMessage(conn_);
+    connection_.reset(PQconnectdb(connection.c_str()));
+    if (PQstatus(Conn()) != CONNECTION_OK) {
+        std::string message = where_ + ": cannot connect: " + PQerrorMessage(Conn());
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
         throw IndexError(message);
@@ -317,7 +322,7 @@ const std::string& PostgresStore::PreparedName(const char* sql, int parameters) 
     auto prepared = prepared_.find(sql);
     if (prepared == prepared_.end()) {
         const std::string name = "s" + std::to_string(prepared_.size());
-        Result made(PQprepare(conn_, name.c_str(), sql, parameters, nullptr));
+        Result made(PQprepare(Conn(), name.c_str(), sql, parameters, nullptr));
         if (made.Status() != PGRES_COMMAND_OK)
             Fail();
         prepared = prepared_.emplace(sql, name).first;
@@ -332,13 +337,13 @@ Result PostgresStore::Exec(const char* sql, const Params& params) {
     const std::vector<const char*> values = params.Values();
     const std::vector<int> lengths = params.Lengths();
     const std::string& name = PreparedName(sql, params.Count());
-    Result result(PQexecPrepared(conn_, name.c_str(), params.Count(), values.data(), lengths.data(),
-                                 params.Formats().data(), 0));
+    Result result(PQexecPrepared(Conn(), name.c_str(), params.Count(), values.data(),
+                                 lengths.data(), params.Formats().data(), 0));
     const ExecStatusType status = result.Status();
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         Fail();
     if (pipelined)
-        pipeline_ = PQenterPipelineMode(conn_) == 1;
+        pipeline_ = PQenterPipelineMode(Conn()) == 1;
     return result;
 }
 
@@ -350,7 +355,7 @@ void PostgresStore::Send(const char* sql, const Params& params) {
     if (!prepared_.contains(sql)) {
         LeavePipeline();
         PreparedName(sql, params.Count());
-        pipeline_ = PQenterPipelineMode(conn_) == 1;
+        pipeline_ = PQenterPipelineMode(Conn()) == 1;
         if (!pipeline_) {
             Exec(sql, params);
             return;
@@ -358,7 +363,7 @@ void PostgresStore::Send(const char* sql, const Params& params) {
     }
     const std::vector<const char*> values = params.Values();
     const std::vector<int> lengths = params.Lengths();
-    if (PQsendQueryPrepared(conn_, prepared_.at(sql).c_str(), params.Count(), values.data(),
+    if (PQsendQueryPrepared(Conn(), prepared_.at(sql).c_str(), params.Count(), values.data(),
                             lengths.data(), params.Formats().data(), 0) != 1)
         Fail();
     // Results are read now and then, so that neither side's buffers fill up.
@@ -370,13 +375,13 @@ void PostgresStore::Drain() {
     if (queued_ == 0)
         return;
     queued_ = 0;
-    if (PQpipelineSync(conn_) != 1)
+    if (PQpipelineSync(Conn()) != 1)
         Fail();
     std::string failure;
     for (;;) {
-        PGresult* result = PQgetResult(conn_);
+        PGresult* result = PQgetResult(Conn());
         if (result == nullptr) {
-            if (PQstatus(conn_) != CONNECTION_OK)
+            if (PQstatus(Conn()) != CONNECTION_OK)
                 Fail();
             continue;  // the end of one statement's results
         }
@@ -387,7 +392,7 @@ void PostgresStore::Drain() {
         if (status == PGRES_PIPELINE_SYNC)
             break;
     }
-    if (PQstatus(conn_) != CONNECTION_OK)
+    if (PQstatus(Conn()) != CONNECTION_OK)
         Fail();
     if (!failure.empty()) {
         while (!failure.empty() && failure.back() == '\n')
@@ -397,10 +402,10 @@ void PostgresStore::Drain() {
 }
 
 void PostgresStore::Fail() {
-    std::string message = PQerrorMessage(conn_);
+    std::string message = PQerrorMessage(Conn());
     while (!message.empty() && message.back() == '\n')
         message.pop_back();
-    if (PQstatus(conn_) != CONNECTION_OK)
+    if (PQstatus(Conn()) != CONNECTION_OK)
         throw IndexError(where_ + ": the connection to the server was lost (" + message + ")");
     throw IndexError(where_ + ": " + message);
 }
@@ -417,10 +422,10 @@ void PostgresStore::CheckSchema(IndexAccess access) {
             // Two indexers starting at once create it once.
             Exec("SELECT pg_advisory_xact_lock($1)", Params().Int(kIndexerLock + 1));
             if (!Exec("SELECT to_regclass('scopra_meta') IS NOT NULL").Bool(0, 0)) {
-                Result created(PQexec(conn_, kSchema));  // several statements: no parameters
+                Result created(PQexec(Conn(), kSchema));  // several statements: no parameters
                 if (created.Status() != PGRES_COMMAND_OK)
                     throw IndexError(where_ +
-                                     ": cannot create the index: " + PQerrorMessage(conn_));
+                                     ": cannot create the index: " + PQerrorMessage(Conn()));
                 Exec("INSERT INTO scopra_meta(key, value) VALUES('schema', $1)",
                      Params().Int(kIndexSchemaVersion));
             }
