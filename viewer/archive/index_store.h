@@ -107,6 +107,22 @@ struct ProtocolQuery {
     std::optional<KeyRange> numberReversed;
 };
 
+// The condition on the stored result that `filter` asks for (" AND ..."; empty for both), in
+// SQL both back ends speak.
+inline const char* ResultCondition(ResultFilter filter) {
+    switch (filter) {
+        case ResultFilter::OnlyIo:
+            return " AND result=0";
+        case ResultFilter::OnlyNio:
+            return " AND result<>0";
+        case ResultFilter::PluginNio:
+            return " AND (result&2)<>0";
+        case ResultFilter::IoAndNio:
+            break;
+    }
+    return "";
+}
+
 struct IndexedRow {
     int64_t folderId = 0;
     std::string fileName;

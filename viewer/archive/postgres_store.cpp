@@ -488,19 +488,7 @@ void PostgresStore::Query(const ProtocolQuery& query,
     // With many folders and a name to look up, the name's index is the better way in.
     sql += byName && query.folderIds.size() > kFoldersBeforeNameIndex ? "folder_id+0" : "folder_id";
     sql += "=ANY($1::bigint[]) AND time<>0";
-    switch (query.result) {
-        case ResultFilter::OnlyIo:
-            sql += " AND result=0";
-            break;
-        case ResultFilter::OnlyNio:
-            sql += " AND result<>0";
-            break;
-        case ResultFilter::PluginNio:
-            sql += " AND (result&2)<>0";
-            break;
-        case ResultFilter::IoAndNio:
-            break;
-    }
+    sql += ResultCondition(query.result);
     Params params;
     params.Text(ArrayLiteral(query.folderIds));
     int next = 2;

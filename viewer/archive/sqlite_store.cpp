@@ -351,19 +351,7 @@ void SqliteStore::Query(const ProtocolQuery& query, const std::function<void(Ind
         "SELECT folder_id, file_name, time, result, caption, remark FROM protocol WHERE ";
     sql += byName && query.folderIds.size() > kFoldersBeforeNameIndex ? "+folder_id" : "folder_id";
     sql += " IN (SELECT value FROM json_each(?)) AND time<>0";
-    switch (query.result) {
-        case ResultFilter::OnlyIo:
-            sql += " AND result=0";
-            break;
-        case ResultFilter::OnlyNio:
-            sql += " AND result<>0";
-            break;
-        case ResultFilter::PluginNio:
-            sql += " AND (result&2)<>0";
-            break;
-        case ResultFilter::IoAndNio:
-            break;
-    }
+    sql += ResultCondition(query.result);
     const auto range = [&sql](const std::optional<KeyRange>& keys, const char* column) {
         if (!keys)
             return;
